@@ -1,0 +1,1 @@
+# Install rules: bin/test, bin/[ and the manual page.

@@ -1,0 +1,190 @@
+#include "binary.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "../front/entry.h"
+#include "integer.h"
+#include "query.h"
+#include "words.h"
+
+namespace {
+
+enum class binary_op : unsigned char {
+  none,
+  string_equal,
+  string_differ,
+  newer,
+  older,
+  same_file,
+  eq,
+  ne,
+  lt,
+  le,
+  gt,
+  ge,
+};
+
+// One look at the word's bytes, stopping at its end.
+binary_op classify(const char* w) {
+  switch (w[0]) {
+    case '=':
+      return w[1] == '\0' ? binary_op::string_equal : binary_op::none;
+    case '!':
+      return w[1] == '=' && w[2] == '\0' ? binary_op::string_differ
+                                         : binary_op::none;
+    case '-':
+      break;
+    default:
+      return binary_op::none;
+  }
+  if (w[1] == '\0' || w[2] == '\0' || w[3] != '\0') return binary_op::none;
+  switch (w[1]) {
+    case 'n':
+      return w[2] == 't' ? binary_op::newer
+             : w[2] == 'e' ? binary_op::ne
+                           : binary_op::none;
+    case 'o':
+      return w[2] == 't' ? binary_op::older : binary_op::none;
+    case 'e':
+      return w[2] == 'f' ? binary_op::same_file
+             : w[2] == 'q' ? binary_op::eq
+                           : binary_op::none;
+    case 'l':
+      return w[2] == 't' ? binary_op::lt
+             : w[2] == 'e' ? binary_op::le
+                           : binary_op::none;
+    case 'g':
+      return w[2] == 't' ? binary_op::gt
+             : w[2] == 'e' ? binary_op::ge
+                           : binary_op::none;
+    default:
+      return binary_op::none;
+  }
+}
+
+std::int32_t length_of(const char* s) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strlen(s)));
+}
+
+// The value of one side of an integer comparison.
+std::int32_t integer_side(const char* word, bool is_length,
+                          const char* position) {
+  if (is_length) return length_of(word);
+  std::int32_t value;
+  if (!parse_integer(word, &value)) fail_not_integer(position);
+  return value;
+}
+
+struct integer_op_texts {
+  const char* before;
+  const char* after;
+};
+
+integer_op_texts texts_of(binary_op op) {
+  switch (op) {
+    case binary_op::eq: return {"before -eq", "after -eq"};
+    case binary_op::ne: return {"before -ne", "after -ne"};
+    case binary_op::lt: return {"before -lt", "after -lt"};
+    case binary_op::le: return {"before -le", "after -le"};
+    case binary_op::gt: return {"before -gt", "after -gt"};
+    default: return {"before -ge", "after -ge"};
+  }
+}
+
+bool compare_integers(binary_op op, std::int32_t left, std::int32_t right) {
+  switch (op) {
+    case binary_op::eq: return left == right;
+    case binary_op::ne: return left != right;
+    case binary_op::lt: return left < right;
+    case binary_op::le: return left <= right;
+    case binary_op::gt: return left > right;
+    default: return left >= right;
+  }
+}
+
+// A side of "=" or "!=" that carries "-l" compares as the decimal text of the
+// length, so "-l abc = 3" is true.
+const char* string_side(const char* word, bool is_length, char* buffer) {
+  if (!is_length) return word;
+  std::int32_t length = length_of(word);
+  std::uint32_t magnitude = length < 0 ? 0u - static_cast<std::uint32_t>(length)
+                                       : static_cast<std::uint32_t>(length);
+  char* p = buffer + 11;
+  *p = '\0';
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (length < 0) *--p = '-';
+  return p;
+}
+
+bool same_word(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// -nt / -ot: a missing left file leaves the right one unqueried.
+bool compare_times(const char* left, const char* right, bool newer) {
+  file_time l, r;
+  if (!file_mtime(left, &l) || !file_mtime(right, &r)) return false;
+  if (l.seconds != r.seconds) return newer ? l.seconds > r.seconds : l.seconds < r.seconds;
+  return newer ? l.nanoseconds > r.nanoseconds : l.nanoseconds < r.nanoseconds;
+}
+
+bool is_same_file(const char* left, const char* right) {
+  file_status l, r;
+  if (stat_file(left, &l) != 0 || stat_file(right, &r) != 0) return false;
+  return l.device == r.device && l.inode == r.inode;
+}
+
+}  // namespace
+
+int is_binary_operator(const char* word) {
+  return classify(word) != binary_op::none;
+}
+
+int eval_binary() {
+  char* const* w = arg_vector;
+  const int p = arg_pos;
+  const int n = arg_count;
+
+  // Left side: a leading "-l" is always the length prefix.
+  bool left_length = false;
+  int o = p + 1;
+  if (is_dash_word(w[p], 'l')) {
+    if (!(p + 3 < n && is_binary_operator(w[p + 2])))
+      fail_syntax("%s: binary operator expected\n", w[p + 2]);
+    left_length = true;
+    o = p + 2;
+  }
+  // Right side: "-l" after the operator is the prefix when a word follows it.
+  const bool right_length = o + 2 < n && is_dash_word(w[o + 1], 'l');
+  const char* left = w[o - 1];
+  const char* right = right_length ? w[o + 2] : w[o + 1];
+  arg_pos = o + (right_length ? 3 : 2);
+
+  const binary_op op = classify(w[o]);
+  switch (op) {
+    case binary_op::string_equal:
+    case binary_op::string_differ: {
+      char left_digits[12], right_digits[12];
+      bool equal = same_word(string_side(left, left_length, left_digits),
+                             string_side(right, right_length, right_digits));
+      return equal == (op == binary_op::string_equal);
+    }
+    case binary_op::newer:
+      if (left_length || right_length) fail_syntax("-nt does not accept -l\n", nullptr);
+      return compare_times(left, right, true);
+    case binary_op::older:
+      if (left_length || right_length) fail_syntax("-ot does not accept -l\n", nullptr);
+      return compare_times(left, right, false);
+    case binary_op::same_file:
+      if (left_length || right_length) fail_syntax("-ef does not accept -l\n", nullptr);
+      return is_same_file(left, right);
+    default: {
+      const integer_op_texts texts = texts_of(op);
+      std::int32_t l = integer_side(left, left_length, texts.before);
+      std::int32_t r = integer_side(right, right_length, texts.after);
+      return compare_integers(op, l, r);
+    }
+  }
+}

@@ -1,0 +1,15 @@
+// Operand-count rules: one to four operands are read by position before the
+// general grammar is consulted.
+#ifndef TEST_EVAL_COUNT_H
+#define TEST_EVAL_COUNT_H
+
+// The value of all operands, starting at arg_pos == 1.
+int eval_by_count();
+
+// The last two operands, at arg_pos. Leaves arg_pos at the end.
+int eval_two_operand_form();
+
+// The last three operands, at arg_pos.
+int eval_three_operand_form();
+
+#endif

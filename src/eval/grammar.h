@@ -1,0 +1,16 @@
+// The general expression grammar: "!", "(" ")", "-a", "-o" over primaries.
+#ifndef TEST_EVAL_GRAMMAR_H
+#define TEST_EVAL_GRAMMAR_H
+
+// Parses and evaluates one whole expression from arg_pos, leaving arg_pos at
+// the first argument with which the expression cannot go on.
+int eval_expression();
+
+// Evaluates one primary that is neither a "!" run nor a group: a binary
+// primary, a unary primary or a bare string.
+int eval_primary();
+
+// Reports "argument expected" and ends the program.
+[[noreturn]] void fail_missing_argument();
+
+#endif

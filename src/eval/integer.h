@@ -1,0 +1,16 @@
+// Integer operands: decimal text with optional blanks and sign, read as a
+// signed 32-bit value that wraps modulo 2^32.
+#ifndef TEST_EVAL_INTEGER_H
+#define TEST_EVAL_INTEGER_H
+
+#include <cstdint>
+
+// Sets *destination to 0, then to the value of text when the whole of text is
+// an integer: blanks (space, tab), an optional sign directly before a digit,
+// digits, blanks. Returns 1 when it is, 0 otherwise. Prints nothing.
+int parse_integer(const char* text, std::int32_t* destination);
+
+// Reports "integer expression expected POSITION" and ends the program.
+[[noreturn]] void fail_not_integer(const char* position);
+
+#endif

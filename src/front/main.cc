@@ -1,0 +1,3 @@
+#include "entry.h"
+
+int main(int argc, char** argv) { test_entry(argc, argv); }

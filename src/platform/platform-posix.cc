@@ -1,0 +1,112 @@
+// The POSIX host: status queries through stat/lstat, access(2), isatty(3).
+#include "platform.h"
+
+#include <csignal>
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+file_type type_of(mode_t mode) {
+  if (S_ISREG(mode)) return file_type::regular;
+  if (S_ISDIR(mode)) return file_type::directory;
+  if (S_ISCHR(mode)) return file_type::character_device;
+  if (S_ISBLK(mode)) return file_type::block_device;
+  if (S_ISFIFO(mode)) return file_type::fifo;
+  if (S_ISLNK(mode)) return file_type::symbolic_link;
+  if (S_ISSOCK(mode)) return file_type::socket;
+  return file_type::other;
+}
+
+void convert(const struct stat& from, file_status* to) {
+  to->type = type_of(from.st_mode);
+  to->set_user_id = (from.st_mode & S_ISUID) != 0;
+  to->set_group_id = (from.st_mode & S_ISGID) != 0;
+  to->sticky = (from.st_mode & S_ISVTX) != 0;
+  to->size = static_cast<std::int64_t>(from.st_size);
+  to->owner = from.st_uid;
+  to->group = from.st_gid;
+  to->device = static_cast<std::uint64_t>(from.st_dev);
+  to->inode = static_cast<std::uint64_t>(from.st_ino);
+#if defined(__APPLE__)
+  to->modified = {static_cast<std::int64_t>(from.st_mtimespec.tv_sec),
+                  static_cast<std::int32_t>(from.st_mtimespec.tv_nsec)};
+#else
+  to->modified = {static_cast<std::int64_t>(from.st_mtim.tv_sec),
+                  static_cast<std::int32_t>(from.st_mtim.tv_nsec)};
+#endif
+}
+
+}  // namespace
+
+int platform_stat(const char* name, file_status* status) {
+  struct stat record;
+  if (stat(name, &record) != 0) return -1;
+  convert(record, status);
+  return 0;
+}
+
+int platform_lstat(const char* name, file_status* status) {
+  struct stat record;
+  if (lstat(name, &record) != 0) return -1;
+  convert(record, status);
+  return 0;
+}
+
+int platform_access(const char* name, access_mode mode) {
+  int how = mode == access_mode::read    ? R_OK
+            : mode == access_mode::write ? W_OK
+                                         : X_OK;
+  return access(name, how) == 0 ? 0 : -1;
+}
+
+int platform_isatty(int descriptor) { return isatty(descriptor) == 1 ? 1 : 0; }
+
+std::uint64_t platform_effective_user() { return geteuid(); }
+
+std::uint64_t platform_effective_group() { return getegid(); }
+
+// A POSIX host has no executable-name extensions: a name is executable as it
+// stands or not at all, so the lookup never yields anything.
+char* find_executable(const char*, const char* const*, char*) {
+  return nullptr;
+}
+
+bool platform_is_bracket_name(const char* name) {
+  return name[0] == '[' && name[1] == '\0';
+}
+
+void platform_write(int descriptor, const output_piece* pieces, int count) {
+  // A reader that went away must not turn the stated exit status into death
+  // by SIGPIPE. Only the rare paths that print pay for this.
+  signal(SIGPIPE, SIG_IGN);
+  struct iovec vec[8];
+  int used = 0;
+  for (int i = 0; i < count && used < 8; ++i) {
+    if (pieces[i].length == 0) continue;
+    vec[used].iov_base = const_cast<char*>(pieces[i].text);
+    vec[used].iov_len = pieces[i].length;
+    ++used;
+  }
+  struct iovec* next = vec;
+  while (used > 0) {
+    ssize_t written = writev(descriptor, next, used);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    auto left = static_cast<std::size_t>(written);
+    while (used > 0 && left >= next->iov_len) {
+      left -= next->iov_len;
+      ++next;
+      --used;
+    }
+    if (used > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + left;
+      next->iov_len -= left;
+    }
+  }
+}
+
+void platform_exit(int status) { std::exit(status); }

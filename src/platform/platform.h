@@ -1,0 +1,78 @@
+// The only interface between the evaluator and the host. Everything the program
+// knows about files, terminals, users and its own output comes through here, so
+// another host needs a new implementation of this header and nothing else.
+#ifndef TEST_PLATFORM_PLATFORM_H
+#define TEST_PLATFORM_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+
+enum class file_type : unsigned char {
+  other,
+  regular,
+  directory,
+  character_device,
+  block_device,
+  fifo,
+  symbolic_link,
+  socket,
+};
+
+// Modification time at the host's full resolution.
+struct file_time {
+  std::int64_t seconds;
+  std::int32_t nanoseconds;
+};
+
+// What a status query tells about one file, in host-neutral terms.
+struct file_status {
+  file_type type;
+  bool set_user_id;
+  bool set_group_id;
+  bool sticky;
+  std::int64_t size;
+  std::uint64_t owner;
+  std::uint64_t group;
+  // Identity: two names denote the same file when both numbers agree.
+  std::uint64_t device;
+  std::uint64_t inode;
+  file_time modified;
+};
+
+enum class access_mode : unsigned char { read, write, execute };
+
+// Status queries: 0 on success; -1 with errno set on failure. platform_stat
+// follows symbolic links, platform_lstat does not.
+int platform_stat(const char* name, file_status* status);
+int platform_lstat(const char* name, file_status* status);
+
+// 0 when the process may access the file in the given way, -1 otherwise.
+int platform_access(const char* name, access_mode mode);
+
+int platform_isatty(int descriptor);
+std::uint64_t platform_effective_user();
+std::uint64_t platform_effective_group();
+
+// Resolves a command name to an existing file that is not a directory by the
+// host's executable-name rule. environment may be null (search no directory).
+// The result is written to buffer, never more than find_executable_buffer_size
+// bytes; returns buffer, or null when nothing was found.
+constexpr std::size_t find_executable_buffer_size = 512;
+char* find_executable(const char* name, const char* const* environment,
+                      char* buffer);
+
+// True when the invocation name selects the bracket form.
+bool platform_is_bracket_name(const char* name);
+
+struct output_piece {
+  const char* text;
+  std::size_t length;
+};
+
+// Writes the pieces in order to the descriptor. Write errors (a closed or full
+// output, a reader that went away) are ignored: the caller's exit status stands.
+void platform_write(int descriptor, const output_piece* pieces, int count);
+
+[[noreturn]] void platform_exit(int status);
+
+#endif
