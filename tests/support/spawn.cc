@@ -1,0 +1,102 @@
+#include "spawn.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+void read_both(int out_fd, int err_fd, std::string* out, std::string* err) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {out, err};
+  int open = (out_fd >= 0) + (err_fd >= 0);
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+spawn_result spawn_program(const std::string& path,
+                           const std::vector<std::string>& argv,
+                           const spawn_options& options) {
+  int out_pipe[2] = {-1, -1};
+  int err_pipe[2] = {-1, -1};
+  if (options.stdout_fd == -1 && pipe(out_pipe) != 0) std::abort();
+  if (options.stderr_fd == -1 && pipe(err_pipe) != 0) std::abort();
+
+  // Everything the child needs is built before fork.
+  std::vector<std::string> words;
+  if (!options.emulator.empty()) words.push_back(options.emulator);
+  std::vector<char*> child_argv;
+  for (const std::string& w : words) child_argv.push_back(const_cast<char*>(w.c_str()));
+  for (const std::string& a : argv) child_argv.push_back(const_cast<char*>(a.c_str()));
+  child_argv.push_back(nullptr);
+  std::string program = options.emulator.empty() ? path : options.emulator;
+  if (!options.emulator.empty()) {
+    // The emulator runs the program file; the invocation name is lost there.
+    child_argv[1] = const_cast<char*>(path.c_str());
+  }
+  std::vector<char*> child_env;
+  for (char** e = environ; *e != nullptr; ++e) child_env.push_back(*e);
+  for (const std::string& e : options.extra_env) child_env.push_back(const_cast<char*>(e.c_str()));
+  child_env.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) std::abort();
+  if (pid == 0) {
+    // given: a descriptor to use, -1 for the pipe (or /dev/null), -2 closed.
+    auto place = [](int given, int pipe_end, int target, int flags) {
+      if (given == -2) {
+        close(target);
+        return;
+      }
+      int fd = given != -1 ? given : pipe_end >= 0 ? pipe_end : open("/dev/null", flags);
+      if (fd != target) dup2(fd, target);
+    };
+    place(options.stdin_fd, -1, 0, O_RDONLY);
+    place(options.stdout_fd, out_pipe[1], 1, O_WRONLY);
+    place(options.stderr_fd, err_pipe[1], 2, O_WRONLY);
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+      if (fd > 2) close(fd);
+    if (options.stack_limit != 0) {
+      rlimit limit{options.stack_limit, options.stack_limit};
+      setrlimit(RLIMIT_STACK, &limit);
+    }
+    execve(program.c_str(), child_argv.data(), child_env.data());
+    _exit(127);
+  }
+  if (out_pipe[1] >= 0) close(out_pipe[1]);
+  if (err_pipe[1] >= 0) close(err_pipe[1]);
+
+  spawn_result result;
+  read_both(out_pipe[0], err_pipe[0], &result.out, &result.err);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
