@@ -79,8 +79,8 @@ spawn_result spawn_program(const std::string& path,
     place(options.stdin_fd, -1, 0, O_RDONLY);
     place(options.stdout_fd, out_pipe[1], 1, O_WRONLY);
     place(options.stderr_fd, err_pipe[1], 2, O_WRONLY);
-    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
-      if (fd > 2) close(fd);
+    // Only 0, 1 and 2 reach the program: "-t 3" must find nothing open.
+    close_range(3, ~0u, 0);
     if (options.stack_limit != 0) {
       rlimit limit{options.stack_limit, options.stack_limit};
       setrlimit(RLIMIT_STACK, &limit);

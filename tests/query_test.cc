@@ -1,0 +1,103 @@
+#include "eval/query.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "fake_platform.h"
+
+namespace {
+
+file_status status_with(std::int64_t size, std::int64_t seconds, std::int32_t nanoseconds) {
+  file_status s{};
+  s.type = file_type::regular;
+  s.size = size;
+  s.modified = {seconds, nanoseconds};
+  return s;
+}
+
+class Query : public ::testing::Test {
+ protected:
+  void SetUp() override { fake = fake_host{}; }
+};
+
+TEST_F(Query, EmptyNameFailsWithoutAskingTheHost) {
+  file_status s{};
+  errno = 0;
+  EXPECT_EQ(stat_file("", &s), -1);
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_EQ(lstat_file("", &s), -1);
+  EXPECT_EQ(errno, ENOENT);
+  file_time t{7, 8};
+  EXPECT_EQ(file_mtime("", &t), 0);
+  EXPECT_EQ(t.seconds, 7);
+  EXPECT_EQ(t.nanoseconds, 8);
+  EXPECT_TRUE(fake.stat_calls.empty());
+}
+
+TEST_F(Query, InterruptedQueryIsRepeatedUntilItAnswers) {
+  struct {
+    int interruptions;
+    int final_error;  // 0: the last call succeeds
+  } cases[] = {{1, 0}, {5, 0}, {1, ENOENT}, {3, EACCES}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interruptions);
+    fake = fake_host{};
+    for (int i = 0; i < c.interruptions; ++i) fake.stat_answers.push_back({EINTR});
+    fake.stat_answers.push_back({c.final_error, status_with(42, 1, 2)});
+    file_status s{};
+    int result = stat_file("f", &s);
+    EXPECT_EQ(static_cast<int>(fake.stat_calls.size()), c.interruptions + 1);
+    if (c.final_error == 0) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(s.size, 42);  // the record as the successful call filled it
+    } else {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(errno, c.final_error);
+    }
+  }
+}
+
+TEST_F(Query, LinkQueryIsRepeatedToo) {
+  fake.stat_answers = {{EINTR}, {0, status_with(3, 0, 0)}};
+  file_status s{};
+  EXPECT_EQ(lstat_file("l", &s), 0);
+  EXPECT_EQ(fake.stat_calls.size(), 2u);
+}
+
+TEST_F(Query, OtherFailuresAreNotRepeated) {
+  fake.stat_answers = {{EACCES}, {0, status_with(1, 0, 0)}};
+  file_status s{};
+  EXPECT_EQ(stat_file("f", &s), -1);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(fake.stat_calls.size(), 1u);
+}
+
+TEST_F(Query, ModificationTime) {
+  fake.stat_answers = {{0, status_with(0, 1700000000, 123456789)}};
+  file_time t{};
+  EXPECT_EQ(file_mtime("f", &t), 1);
+  EXPECT_EQ(t.seconds, 1700000000);
+  EXPECT_EQ(t.nanoseconds, 123456789);
+
+  fake.stat_answers = {{0, status_with(0, 5, 0)}};
+  EXPECT_EQ(file_mtime("f", nullptr), 1);  // no destination needed
+
+  t = {7, 8};
+  fake.stat_answers = {{ENOENT}};
+  EXPECT_EQ(file_mtime("missing", &t), 0);
+  EXPECT_EQ(t.seconds, 7);  // untouched
+  EXPECT_EQ(t.nanoseconds, 8);
+}
+
+TEST_F(Query, AccessPassesEverythingThroughOnce) {
+  // No empty-name rule and no repetition: the host's answer stands.
+  fake.access_errors = {0};
+  EXPECT_EQ(access_file("", access_mode::read), 0);
+  fake.access_errors = {EINTR, 0};
+  EXPECT_EQ(access_file("f", access_mode::write), -1);
+  EXPECT_EQ(fake.access_calls, (std::vector<std::string>{"", "f"}));
+}
+
+}  // namespace
