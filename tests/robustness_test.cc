@@ -1,0 +1,160 @@
+// What the program must survive: the deepest expressions the kernel can pass
+// under small and default stack limits, and outputs that are closed, full or
+// gone.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "spawn.h"
+
+extern char** environ;
+
+namespace {
+
+// How many bytes of argument space one more argument of this text costs.
+std::size_t cost(const std::string& word) { return word.size() + 1 + sizeof(char*); }
+
+// The kernel lets arguments and environment fill a quarter of the stack limit.
+std::size_t argument_budget(unsigned long stack_limit) {
+  std::size_t used = cost(TEST_PROGRAM_PATH) + cost("test");
+  for (char** e = environ; *e != nullptr; ++e) used += cost(*e);
+  return stack_limit / 4 - used - 16 * 1024;  // slack for the kernel's own entries
+}
+
+struct shape {
+  const char* name;
+  // Builds the operands that fit the budget; returns the expected status and
+  // diagnostic.
+  int (*build)(std::size_t budget, std::vector<std::string>* argv, std::string* err);
+};
+
+const shape shapes[] = {
+    {"unclosed groups",
+     [](std::size_t budget, std::vector<std::string>* argv, std::string* err) {
+       for (std::size_t used = 0; used + cost("(") <= budget; used += cost("("))
+         argv->push_back("(");
+       *err = "test: argument expected\n";
+       return 1;
+     }},
+    {"nested groups",
+     [](std::size_t budget, std::vector<std::string>* argv, std::string*) {
+       std::size_t depth = (budget - cost("x")) / (cost("(") + cost(")"));
+       argv->insert(argv->end(), depth, "(");
+       argv->push_back("x");
+       argv->insert(argv->end(), depth, ")");
+       return 0;
+     }},
+    {"negated nested groups",
+     [](std::size_t budget, std::vector<std::string>* argv, std::string*) {
+       std::size_t depth = (budget - cost("x")) / (cost("!") + cost("(") + cost(")"));
+       depth -= depth % 2 == 0;  // odd: the value is false
+       for (std::size_t i = 0; i < depth; ++i) argv->insert(argv->end(), {"!", "("});
+       argv->push_back("x");
+       argv->insert(argv->end(), depth, ")");
+       return 1;
+     }},
+    {"and chain",
+     [](std::size_t budget, std::vector<std::string>* argv, std::string*) {
+       argv->push_back("x");
+       for (std::size_t used = cost("x"); used + cost("-a") + cost("x") <= budget;
+            used += cost("-a") + cost("x"))
+         argv->insert(argv->end(), {"-a", "x"});
+       return 0;
+     }},
+    {"or chain ending false",
+     [](std::size_t budget, std::vector<std::string>* argv, std::string*) {
+       argv->push_back("");
+       for (std::size_t used = cost(""); used + cost("-o") + cost("") <= budget;
+            used += cost("-o") + cost(""))
+         argv->insert(argv->end(), {"-o", ""});
+       return 1;
+     }},
+    {"negations",
+     [](std::size_t budget, std::vector<std::string>* argv, std::string*) {
+       std::size_t count = (budget - cost("x")) / cost("!");
+       count -= count % 2;  // even: the value stays true
+       argv->insert(argv->end(), count, "!");
+       argv->push_back("x");
+       return 0;
+     }},
+    {"groups closing too early",
+     [](std::size_t budget, std::vector<std::string>* argv, std::string* err) {
+       std::size_t depth = (budget - cost("x") - cost("y")) / (cost("(") + cost(")"));
+       argv->insert(argv->end(), depth, "(");
+       argv->push_back("x");
+       argv->insert(argv->end(), depth - 1, ")");
+       argv->push_back("y");
+       *err = "test: ')' expected, found y\n";
+       return 1;
+     }},
+};
+
+TEST(Robustness, DeepestExpressionsUnderStackLimits) {
+  for (unsigned long limit : {512ul << 10, 1ul << 20, 8ul << 20}) {
+    for (const shape& s : shapes) {
+      SCOPED_TRACE(std::string(s.name) + ", stack limit " + std::to_string(limit));
+      std::vector<std::string> argv{"test"};
+      std::string err;
+      int status = s.build(argument_budget(limit), &argv, &err);
+      spawn_options options;
+      options.stack_limit = limit;
+      spawn_result r = spawn_program(TEST_PROGRAM_PATH, argv, options);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.status, status) << argv.size() - 1 << " operands";
+      EXPECT_EQ(r.err, err);
+    }
+  }
+}
+
+// Descriptors for a standard output or error that cannot take what is written.
+struct broken_output {
+  const char* name;
+  int (*open_fd)();  // -2: closed in the child
+};
+
+const broken_output broken_outputs[] = {
+    {"closed", [] { return -2; }},
+    {"full", [] { return open("/dev/full", O_WRONLY | O_CLOEXEC); }},
+    {"reader gone",
+     [] {
+       int ends[2];
+       if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+       close(ends[0]);
+       return ends[1];
+     }},
+};
+
+TEST(Robustness, OutputThatCannotBeWritten) {
+  struct {
+    std::vector<std::string> argv;
+    bool on_stdout;  // else the output in question is standard error
+    int status;
+  } cases[] = {
+      {{"test", "--help"}, true, 0},
+      {{"test", "--version"}, true, 0},
+      {{"[", "--help", "]"}, true, 0},
+      {{"test", "x", "y"}, false, 1},
+      {{"[", "x", "y"}, false, 1},
+      {{"test", "1", "-eq", "x"}, false, 1},
+  };
+  for (const broken_output& b : broken_outputs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(b.name) + ": " + c.argv[1]);
+      int fd = b.open_fd();
+      ASSERT_NE(fd, -1);
+      spawn_options options;
+      (c.on_stdout ? options.stdout_fd : options.stderr_fd) = fd;
+      spawn_result r = spawn_program(TEST_PROGRAM_PATH, c.argv, options);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.status, c.status);
+      if (fd >= 0) close(fd);
+    }
+  }
+}
+
+}  // namespace
