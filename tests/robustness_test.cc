@@ -26,6 +26,15 @@ std::size_t argument_budget(unsigned long stack_limit) {
   return stack_limit / 4 - used - 16 * 1024;  // slack for the kernel's own entries
 }
 
+// OPERAND CONNECTIVE OPERAND ... as long as the budget lasts.
+void chain(std::size_t budget, const std::string& operand, const std::string& connective,
+           std::vector<std::string>* argv) {
+  argv->push_back(operand);
+  std::size_t link = cost(connective) + cost(operand);
+  for (std::size_t used = cost(operand); used + link <= budget; used += link)
+    argv->insert(argv->end(), {connective, operand});
+}
+
 struct shape {
   const char* name;
   // Builds the operands that fit the budget; returns the expected status and
@@ -60,18 +69,12 @@ const shape shapes[] = {
      }},
     {"and chain",
      [](std::size_t budget, std::vector<std::string>* argv, std::string*) {
-       argv->push_back("x");
-       for (std::size_t used = cost("x"); used + cost("-a") + cost("x") <= budget;
-            used += cost("-a") + cost("x"))
-         argv->insert(argv->end(), {"-a", "x"});
+       chain(budget, "x", "-a", argv);
        return 0;
      }},
     {"or chain ending false",
      [](std::size_t budget, std::vector<std::string>* argv, std::string*) {
-       argv->push_back("");
-       for (std::size_t used = cost(""); used + cost("-o") + cost("") <= budget;
-            used += cost("-o") + cost(""))
-         argv->insert(argv->end(), {"-o", ""});
+       chain(budget, "", "-o", argv);
        return 1;
      }},
     {"negations",
