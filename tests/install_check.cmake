@@ -1,0 +1,134 @@
+# Installs the build tree into a scratch prefix and runs the installed program
+# by its two names, the way a shell finds it through PATH.
+#
+#   cmake -DBUILD_DIR=... -DCONFIG=... -DWORK_DIR=... -DMANUAL=...
+#         -DBRACKET_NAME=... -DEXE_SUFFIX=... -P install_check.cmake
+#
+# WORK_DIR is emptied first. Every failure is reported at the end, together.
+
+foreach(required BUILD_DIR CONFIG WORK_DIR MANUAL BRACKET_NAME EXE_SUFFIX)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "install_check.cmake needs -D${required}=...")
+  endif()
+endforeach()
+
+set(failures "")
+macro(fail text)
+  string(APPEND failures "\n  ${text}")
+endmacro()
+
+# install_into(<what> [ENV NAME=VALUE...] ARGS <cmake --install arguments>)
+function(install_into what)
+  cmake_parse_arguments(PARSE_ARGV 1 opt "" "" "ENV;ARGS")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${opt_ENV} ${CMAKE_COMMAND}
+            --install ${BUILD_DIR} --config ${CONFIG} ${opt_ARGS}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}${err}")
+  endif()
+endfunction()
+
+# expect(<bin directory> <status> <stdout regex> <stderr> <name> [args...])
+# Runs <name> found through a PATH that holds only <bin directory>, so the
+# program sees its invocation name exactly as a shell would pass it. The
+# standard output must match the regex as a whole; the standard error must be
+# exactly <stderr>.
+function(expect bin status out_regex err name)
+  set(saved_path "$ENV{PATH}")
+  file(TO_NATIVE_PATH "${bin}" native_bin)
+  set(ENV{PATH} "${native_bin}")
+  execute_process(COMMAND "${name}" ${ARGN}
+    RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE got_err)
+  set(ENV{PATH} "${saved_path}")
+  string(REPLACE ";" " " shown "${name} ${ARGN}")
+  if(NOT "${got}" STREQUAL "${status}")
+    fail("${shown}: status ${got}, expected ${status} (stderr: ${got_err})")
+  elseif(NOT out MATCHES "^${out_regex}$")
+    fail("${shown}: stdout \"${out}\" does not match \"${out_regex}\"")
+  elseif(NOT got_err STREQUAL err)
+    fail("${shown}: stderr \"${got_err}\", expected \"${err}\"")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+# The checks that every usable installation must pass, wherever it now lies.
+function(check_installed prefix)
+  set(bin "${prefix}/bin")
+  set(man1 "${prefix}/share/man/man1")
+  foreach(file "${bin}/test${EXE_SUFFIX}" "${bin}/${BRACKET_NAME}"
+               "${man1}/test.1" "${man1}/[.1")
+    if(NOT EXISTS "${file}")
+      fail("missing after install: ${file}")
+    endif()
+  endforeach()
+
+  file(READ "${MANUAL}" manual)
+  if(EXISTS "${man1}/test.1")
+    file(READ "${man1}/test.1" installed)
+    if(NOT installed STREQUAL manual)
+      fail("${man1}/test.1 differs from the manual in the source tree")
+    endif()
+  endif()
+  # "[.1" is a link to test.1 or a roff include of it; either way "man [" must
+  # find the real page.
+  if(EXISTS "${man1}/[.1")
+    file(READ "${man1}/[.1" bracket_page)
+    if(NOT bracket_page STREQUAL manual AND
+       NOT bracket_page STREQUAL ".so man1/test.1\n")
+      fail("${man1}/[.1 leads neither to test.1 nor to its text")
+    endif()
+  endif()
+
+  # By name, through PATH: the plain form and the bracket form.
+  expect("${bin}" 1 "" "" test)
+  expect("${bin}" 0 "" "" test x)
+  expect("${bin}" 0 "" "" test -d "${bin}")
+  expect("${bin}" 1 "" "" test -f "${bin}")
+  expect("${bin}" 1 "" "test: argument expected\n" test x y)
+  expect("${bin}" 0 "" "" "[" x "]")
+  expect("${bin}" 0 "" "" "[" -d "${bin}" "]")
+  expect("${bin}" 1 "" "" "[" -f "${bin}" "]")
+  expect("${bin}" 1 "" "" "[" "]")
+  expect("${bin}" 1 "" "[: missing `]'\n" "[" x y)
+  # The usage text names the program as invoked; the version line always
+  # says "test".
+  expect("${bin}" 0 "Usage: test EXPRESSION\n.*" "" test --help)
+  expect("${bin}" 0 "Usage: \\[ EXPRESSION\n.*" "" "[" --help "]")
+  expect("${bin}" 0 "test - [^\n]+\n" "" "[" --version)
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+# A plain install, then the same again over it, as an upgrade does.
+set(prefix "${WORK_DIR}/prefix")
+install_into("install into ${prefix}" ARGS --prefix "${prefix}")
+install_into("second install into ${prefix}" ARGS --prefix "${prefix}")
+check_installed("${prefix}")
+
+# The tree must keep working when moved: nothing may point back to where it
+# was installed.
+set(moved "${WORK_DIR}/moved")
+file(RENAME "${prefix}" "${moved}")
+check_installed("${moved}")
+
+# A staged install (DESTDIR) writes below the stage only: nothing at the
+# prefix itself, which here lies in the scratch directory so that a mistake
+# cannot touch the system.
+set(stage "${WORK_DIR}/stage")
+set(staged_prefix "${WORK_DIR}/staged-prefix")
+install_into("install with DESTDIR=${stage}"
+             ENV "DESTDIR=${stage}" ARGS --prefix "${staged_prefix}")
+# DESTDIR is put in front of the whole prefix, less a drive letter.
+string(REGEX REPLACE "^[A-Za-z]:" "" prefix_below_stage "${staged_prefix}")
+if(EXISTS "${staged_prefix}")
+  fail("install with DESTDIR wrote to the prefix itself: ${staged_prefix}")
+endif()
+check_installed("${stage}${prefix_below_stage}")
+
+if(failures)
+  message(FATAL_ERROR "install check failed:${failures}")
+endif()
+message(STATUS "install check passed")
