@@ -10,59 +10,6 @@
 
 namespace {
 
-enum class binary_op : unsigned char {
-  none,
-  string_equal,
-  string_differ,
-  newer,
-  older,
-  same_file,
-  eq,
-  ne,
-  lt,
-  le,
-  gt,
-  ge,
-};
-
-// One look at the word's bytes, stopping at its end.
-binary_op classify(const char* w) {
-  switch (w[0]) {
-    case '=':
-      return w[1] == '\0' ? binary_op::string_equal : binary_op::none;
-    case '!':
-      return w[1] == '=' && w[2] == '\0' ? binary_op::string_differ
-                                         : binary_op::none;
-    case '-':
-      break;
-    default:
-      return binary_op::none;
-  }
-  if (w[1] == '\0' || w[2] == '\0' || w[3] != '\0') return binary_op::none;
-  switch (w[1]) {
-    case 'n':
-      return w[2] == 't' ? binary_op::newer
-             : w[2] == 'e' ? binary_op::ne
-                           : binary_op::none;
-    case 'o':
-      return w[2] == 't' ? binary_op::older : binary_op::none;
-    case 'e':
-      return w[2] == 'f' ? binary_op::same_file
-             : w[2] == 'q' ? binary_op::eq
-                           : binary_op::none;
-    case 'l':
-      return w[2] == 't' ? binary_op::lt
-             : w[2] == 'e' ? binary_op::le
-                           : binary_op::none;
-    case 'g':
-      return w[2] == 't' ? binary_op::gt
-             : w[2] == 'e' ? binary_op::ge
-                           : binary_op::none;
-    default:
-      return binary_op::none;
-  }
-}
-
 std::int32_t length_of(const char* s) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strlen(s)));
 }
@@ -81,24 +28,24 @@ struct integer_op_texts {
   const char* after;
 };
 
-integer_op_texts texts_of(binary_op op) {
+integer_op_texts texts_of(word_kind op) {
   switch (op) {
-    case binary_op::eq: return {"before -eq", "after -eq"};
-    case binary_op::ne: return {"before -ne", "after -ne"};
-    case binary_op::lt: return {"before -lt", "after -lt"};
-    case binary_op::le: return {"before -le", "after -le"};
-    case binary_op::gt: return {"before -gt", "after -gt"};
+    case word_kind::eq: return {"before -eq", "after -eq"};
+    case word_kind::ne: return {"before -ne", "after -ne"};
+    case word_kind::lt: return {"before -lt", "after -lt"};
+    case word_kind::le: return {"before -le", "after -le"};
+    case word_kind::gt: return {"before -gt", "after -gt"};
     default: return {"before -ge", "after -ge"};
   }
 }
 
-bool compare_integers(binary_op op, std::int32_t left, std::int32_t right) {
+bool compare_integers(word_kind op, std::int32_t left, std::int32_t right) {
   switch (op) {
-    case binary_op::eq: return left == right;
-    case binary_op::ne: return left != right;
-    case binary_op::lt: return left < right;
-    case binary_op::le: return left <= right;
-    case binary_op::gt: return left > right;
+    case word_kind::eq: return left == right;
+    case word_kind::ne: return left != right;
+    case word_kind::lt: return left < right;
+    case word_kind::le: return left <= right;
+    case word_kind::gt: return left > right;
     default: return left >= right;
   }
 }
@@ -139,7 +86,7 @@ bool is_same_file(const char* left, const char* right) {
 }  // namespace
 
 int is_binary_operator(const char* word) {
-  return classify(word) != binary_op::none;
+  return is_binary_kind(classify_word(word));
 }
 
 int eval_binary() {
@@ -162,22 +109,22 @@ int eval_binary() {
   const char* right = right_length ? w[o + 2] : w[o + 1];
   arg_pos = o + (right_length ? 3 : 2);
 
-  const binary_op op = classify(w[o]);
+  const word_kind op = classify_word(w[o]);
   switch (op) {
-    case binary_op::string_equal:
-    case binary_op::string_differ: {
+    case word_kind::string_equal:
+    case word_kind::string_differ: {
       char left_digits[12], right_digits[12];
       bool equal = same_word(string_side(left, left_length, left_digits),
                              string_side(right, right_length, right_digits));
-      return equal == (op == binary_op::string_equal);
+      return equal == (op == word_kind::string_equal);
     }
-    case binary_op::newer:
+    case word_kind::newer:
       if (left_length || right_length) fail_syntax("-nt does not accept -l\n", nullptr);
       return compare_times(left, right, true);
-    case binary_op::older:
+    case word_kind::older:
       if (left_length || right_length) fail_syntax("-ot does not accept -l\n", nullptr);
       return compare_times(left, right, false);
-    case binary_op::same_file:
+    case word_kind::same_file:
       if (left_length || right_length) fail_syntax("-ef does not accept -l\n", nullptr);
       return is_same_file(left, right);
     default: {

@@ -19,49 +19,56 @@
 
 namespace {
 
-
 // What an open group must restore when it closes: the enclosing or-value and
 // and-value, and whether the group itself is negated. One byte each.
 enum : unsigned char { saved_any = 1, saved_all = 2, saved_negate = 4 };
 
+struct frame_storage {
+  unsigned char* data;
+  std::size_t capacity;
+};
+
+// Ordinary expressions nest a few levels and stay in shallow_frames; only a
+// deep one reaches the heap, and then once: a group opens per operand at most.
+// Both are kept for the next run in the same process (fuzzing); the heap part
+// is never freed.
+unsigned char shallow_frames[64];
+frame_storage deep_frames;
+
+frame_storage grow_frames(const unsigned char* frames, std::size_t depth,
+                          std::size_t capacity) {
+  std::size_t wanted = static_cast<std::size_t>(arg_count);
+  if (wanted <= capacity) wanted = capacity * 2;
+  // realloc keeps what the heap part already holds; frames from the shallow
+  // part are copied over.
+  const bool from_shallow = frames != deep_frames.data;
+  if (deep_frames.capacity < wanted) {
+    void* grown = std::realloc(deep_frames.data, wanted);
+    if (grown == nullptr) fail_syntax("memory exhausted\n", nullptr);
+    deep_frames = {static_cast<unsigned char*>(grown), wanted};
+  }
+  if (from_shallow)
+    for (std::size_t i = 0; i < depth; ++i) deep_frames.data[i] = frames[i];
+  return deep_frames;
+}
+
+// The stack lives in registers while the grammar runs: nothing takes its
+// address, and growing hands values back and forth.
 class group_stack {
  public:
   void push(bool any, bool all, bool negate) {
-    if (depth_ == capacity_) grow();
-    frames_[depth_++] = static_cast<unsigned char>(
+    if (depth_ == storage_.capacity)
+      storage_ = grow_frames(storage_.data, depth_, storage_.capacity);
+    storage_.data[depth_++] = static_cast<unsigned char>(
         (any ? saved_any : 0) | (all ? saved_all : 0) | (negate ? saved_negate : 0));
   }
-  unsigned char pop() { return frames_[--depth_]; }
+  unsigned char pop() { return storage_.data[--depth_]; }
   bool empty() const { return depth_ == 0; }
 
  private:
-  // Ordinary expressions nest a few levels; only a deep one reaches the heap,
-  // and then once: a group opens per operand at most.
-  void grow();
-
-  unsigned char inline_frames_[64];
-  unsigned char* frames_ = inline_frames_;
+  frame_storage storage_ = {shallow_frames, sizeof shallow_frames};
   std::size_t depth_ = 0;
-  std::size_t capacity_ = sizeof inline_frames_;
 };
-
-// Kept for the next run in the same process (fuzzing), never freed.
-unsigned char* deep_frames;
-std::size_t deep_capacity;
-
-void group_stack::grow() {
-  std::size_t wanted = static_cast<std::size_t>(arg_count);
-  if (wanted <= capacity_) wanted = capacity_ * 2;
-  if (deep_capacity < wanted) {
-    void* grown = std::realloc(deep_frames, wanted);
-    if (grown == nullptr) fail_syntax("memory exhausted\n", nullptr);
-    deep_frames = static_cast<unsigned char*>(grown);
-    deep_capacity = wanted;
-  }
-  for (std::size_t i = 0; i < depth_; ++i) deep_frames[i] = frames_[i];
-  frames_ = deep_frames;
-  capacity_ = deep_capacity;
-}
 
 }  // namespace
 
@@ -86,56 +93,86 @@ int eval_primary() {
 
 // expression := or ; or := and { "-o" and } ; and := primary { "-a" primary }
 // primary    := "!" primary | "(" expression ")" | ...
+//
+// Long expressions are mostly bare strings between "-a" and "-o", so the loop
+// classifies each word once, takes bare strings itself and keeps the cursor in
+// a local; arg_pos is brought up to date only for eval_primary and at the end.
 int eval_expression() {
+  char* const* const w = arg_vector;  // neither changes during evaluation
+  const int n = arg_count;
+  // The kind of the word at i; past the last operand plain, which neither
+  // links, closes nor operates.
+  auto kind_at = [w, n](int i) {
+    return i < n ? classify_word(w[i]) : word_kind::plain;
+  };
+
   group_stack groups;
   bool any = false;    // or-value of the innermost expression so far
   bool all = true;     // and-value of its current and-chain so far
   bool negate = false; // parity of the "!" run before the current primary
+  int p = arg_pos;
 
   for (;;) {
     // At the start of a primary.
-    if (arg_pos >= arg_count) fail_missing_argument();
-    const char* word = arg_vector[arg_pos];
-    if (is_word(word, '!')) {
+    if (p >= n) fail_missing_argument();
+    const word_kind kind = classify_word(w[p]);
+    if (kind == word_kind::bang) {
       negate = !negate;
-      ++arg_pos;
+      ++p;
       continue;
     }
-    if (is_word(word, '(')) {
+    if (kind == word_kind::open) {
       groups.push(any, all, negate);
       any = false;
       all = true;
       negate = false;
-      ++arg_pos;
+      ++p;
       continue;
     }
-    bool value = (eval_primary() != 0) != negate;
+    word_kind next = kind_at(p + 1);
+    bool value;
+    if (is_dash_letter_kind(kind) || (n - p >= 3 && is_binary_kind(next))) {
+      // An operator, or a word in an operator's place that is none.
+      arg_pos = p;
+      value = eval_primary() != 0;
+      p = arg_pos;
+      next = kind_at(p);
+    } else {
+      value = w[p][0] != '\0';  // a bare string
+      ++p;
+    }
+    value = value != negate;
     negate = false;
 
     // After a primary: go on with "-a" or "-o", or end the expression, which
     // closes the innermost group, whose value is then the primary just ended.
     for (;;) {
       all = all && value;
-      if (arg_pos < arg_count && is_dash_word(arg_vector[arg_pos], 'a')) {
-        ++arg_pos;
+      if (next == word_kind::dash_a) {
+        ++p;
         break;
       }
       any = any || all;
       all = true;
-      if (arg_pos < arg_count && is_dash_word(arg_vector[arg_pos], 'o')) {
-        ++arg_pos;
+      if (next == word_kind::dash_o) {
+        ++p;
         break;
       }
-      if (groups.empty()) return any;
+      if (groups.empty()) {
+        arg_pos = p;
+        return any;
+      }
 
-      if (arg_pos >= arg_count) fail_missing_argument();
-      if (!is_word(arg_vector[arg_pos], ')'))
-        fail_syntax("')' expected, found %s\n", arg_vector[arg_pos]);
-      ++arg_pos;
+      if (next != word_kind::close) {
+        if (p >= n) fail_missing_argument();
+        fail_syntax("')' expected, found %s\n", w[p]);
+      }
+      ++p;
       const unsigned char saved = groups.pop();
       value = any != ((saved & saved_negate) != 0);
       any = (saved & saved_any) != 0;
       all = (saved & saved_all) != 0;
+      next = kind_at(p);
     }
   }
 }

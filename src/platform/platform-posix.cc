@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <cerrno>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -109,4 +108,8 @@ void platform_write(int descriptor, const output_piece* pieces, int count) {
   }
 }
 
-void platform_exit(int status) { std::exit(status); }
+// Nothing of ours waits in a buffer: output leaves through writev at once, and
+// the program registers no exit handlers. So the C library's exit work (its
+// handlers, flushing stdio) is skipped; it would cost about as much as a whole
+// evaluation.
+void platform_exit(int status) { _exit(status); }
