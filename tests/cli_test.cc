@@ -168,19 +168,43 @@ class Cli : public ::testing::Test {
 
 std::string Cli::root;
 
+// The name a Windows program sees under wine when started by an absolute
+// path: the path on drive Z:, with backslashes.
+std::string wine_name(const std::string& path) {
+  std::string name = "Z:" + path;
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}
+
+// Under an emulator (TEST_EMULATOR, with TEST_PROGRAM the program to run) the
+// invocation name cannot be chosen: cases named "test" run the program, cases
+// named "[" run "[.exe" beside it, and the expected output takes the name the
+// program really sees. Cases about other names, and those that need this
+// host's fixture, are left out.
 TEST_F(Cli, CaseTable) {
   const char* emulator = std::getenv("TEST_EMULATOR");
   spawn_options options;
   if (emulator != nullptr) options.emulator = emulator;
+  const std::string program = program_path();
+  const std::string bracket = program.substr(0, program.find_last_of('/') + 1) + "[.exe";
   int run = 0;
   for (const cli_case& c : cli_cases) {
-    if (emulator != nullptr && (c.flags & case_host)) continue;
     std::vector<std::string> argv = in_fixture(c.argv);
+    std::string path = program;
+    std::string name = argv[0];
+    std::string err = c.err;
+    if (emulator != nullptr) {
+      if ((c.flags & case_host) || (name != "test" && name != "[")) continue;
+      if (name == "[") path = bracket;
+      name = wine_name(path);
+      if (!err.empty()) err = name + err.substr(argv[0].size());
+    }
     SCOPED_TRACE(describe(argv));
-    spawn_result r = spawn_program(program_path(), argv, options);
+    spawn_result r = spawn_program(path, argv, options);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.out == "<usage>" ? usage_text(argv[0]) : c.out);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, c.out == "<usage>" ? usage_text(name) : c.out);
+    EXPECT_EQ(r.err, err);
     ++run;
   }
   EXPECT_GT(run, 100);

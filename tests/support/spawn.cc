@@ -13,14 +13,24 @@ extern char** environ;
 
 namespace {
 
-void read_both(int out_fd, int err_fd, std::string* out, std::string* err) {
+// Collects both outputs until the child has exited and they are drained. The
+// pipes' ends may outlive the child (an emulator's helper processes inherit
+// them), so the end of the child, not the end of the pipes, ends the reading.
+int read_until_exit(pid_t pid, int out_fd, int err_fd, std::string* out, std::string* err) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {out, err};
-  int open = (out_fd >= 0) + (err_fd >= 0);
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+  int status = 0;
+  bool exited = false;
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    if (!exited) {
+      pid_t done = waitpid(pid, &status, WNOHANG);
+      exited = done == pid || (done < 0 && errno != EINTR);
+    }
+    int ready = poll(fds, 2, exited ? 0 : 20);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) {
+      if (exited) break;  // nothing more to read from an ended child
+      continue;
     }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -29,12 +39,15 @@ void read_both(int out_fd, int err_fd, std::string* out, std::string* err) {
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(n));
       } else if (n == 0 || errno != EINTR) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
+        fds[i].fd = -1;  // ended: poll ignores negative descriptors
       }
     }
   }
+  if (!exited) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -92,10 +105,9 @@ spawn_result spawn_program(const std::string& path,
   if (err_pipe[1] >= 0) close(err_pipe[1]);
 
   spawn_result result;
-  read_both(out_pipe[0], err_pipe[0], &result.out, &result.err);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  int status = read_until_exit(pid, out_pipe[0], err_pipe[0], &result.out, &result.err);
+  for (int fd : {out_pipe[0], err_pipe[0]})
+    if (fd >= 0) close(fd);
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

@@ -1,0 +1,43 @@
+// Name rules of the DOS family of hosts (Windows among them). There a file is a
+// program because of its name's extension, not because of a permission bit,
+// and the command name may be given with or without that extension. The rules
+// are plain text handling, so they build and are tested on every host; only
+// the question "does this file exist" comes from the host that uses them.
+#ifndef TEST_PLATFORM_DOS_RULES_H
+#define TEST_PLATFORM_DOS_RULES_H
+
+#include <cstddef>
+
+// The executable extensions, in the order the lookup tries them.
+constexpr int dos_extension_count = 8;
+extern const char* const dos_executable_extensions[dos_extension_count];
+
+// Names this long or longer are never resolved: no path of the host is that
+// long, and the limit keeps every candidate well inside the lookup's buffer.
+constexpr std::size_t dos_name_limit = 260;
+
+// True when the name ends with one of the executable extensions, in any letter
+// case ("TOOL.Exe" does, "tool.exe.txt" and "exe" do not).
+bool dos_is_executable_name(const char* name);
+
+// Answers whether a candidate name denotes an existing file that is not a
+// directory.
+using dos_file_query = bool (*)(const char* candidate);
+
+// Resolves a command name: the name with each executable extension appended,
+// in order, then the name itself; the first candidate for which is_file holds
+// is copied to buffer (buffer_size bytes, terminator included) and buffer is
+// returned. Returns null, with nothing asked, for a name of dos_name_limit
+// characters or more, and never writes a candidate that would not fit. Long
+// file names are assumed, so the extensions are tried even when the name
+// already has one ("a.b" tries "a.b.com" first).
+char* dos_find_executable(const char* name, char* buffer,
+                          std::size_t buffer_size, dos_file_query is_file);
+
+// True when the invocation name selects the bracket form: its last component
+// (after the last '/', '\\' or ':'), without one final ".exe" in any letter
+// case, is "[". So "[", "[.exe" and "C:\\bin\\[.EXE" do; "[[", "x[.exe" and
+// "[.exe.exe" do not.
+bool dos_is_bracket_name(const char* name);
+
+#endif

@@ -1,0 +1,198 @@
+// The DOS-family name rules that the Windows layer uses for -x and for the
+// bracket form. They are plain code over names, so they run here against a
+// real directory; the Windows layer only swaps in its own existence query.
+#include "platform/dos_rules.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct name_case {
+  const char* name;
+  bool expected;
+};
+
+TEST(DosExecutableName, ExtensionDecidesInAnyLetterCase) {
+  const name_case cases[] = {
+      {"tool.exe", true},      {"TOOL.EXE", true},      {"a.Com", true},
+      {"x.bat", true},         {"x.btm", true},         {"x.sh", true},
+      {"x.KSH", true},         {"x.pl", true},          {"x.sed", true},
+      {"C:\\bin\\run.ExE", true}, {"dir.txt/run.sh", true},
+      {"tool", false},         {"notes.txt", false},    {"tool.exe.txt", false},
+      {"exe", false},          {"toolexe", false},      {"tool.ex", false},
+      {"tool.exe ", false},    {"tool.p", false},       {"", false},
+  };
+  for (const name_case& c : cases)
+    EXPECT_EQ(dos_is_executable_name(c.name), c.expected) << '"' << c.name << '"';
+}
+
+TEST(DosBracketName, LastComponentWithoutExeIsBracket) {
+  const name_case cases[] = {
+      {"[", true},
+      {"[.exe", true},
+      {"[.EXE", true},
+      {"[.eXe", true},
+      {"C:\\bin\\[.exe", true},
+      {"/usr/bin/[", true},
+      {"C:[", true},
+      {"a:b/c\\[.exe", true},
+      {"", false},
+      {"[[", false},
+      {"x[", false},
+      {"x[.exe", false},
+      {"[x", false},
+      {"[.exe.exe", false},  // only one final ".exe" goes
+      {"[.com", false},
+      {"[.ex", false},
+      {".exe", false},
+      {"test.exe", false},
+      {"C:\\[\\test.exe", false},  // a directory named "[" is not the name
+      {"[\\", false},
+      {"[/", false},
+      {"[ ", false},
+  };
+  for (const name_case& c : cases)
+    EXPECT_EQ(dos_is_bracket_name(c.name), c.expected) << '"' << c.name << '"';
+}
+
+// A query that records what it was asked and finds nothing.
+std::vector<std::string> asked;
+
+bool record_and_deny(const char* candidate) {
+  asked.emplace_back(candidate);
+  return false;
+}
+
+TEST(DosFindExecutable, TriesExtensionsInOrderThenTheName) {
+  asked.clear();
+  char buffer[512];
+  EXPECT_EQ(dos_find_executable("a.b", buffer, sizeof buffer, record_and_deny),
+            nullptr);
+  const std::vector<std::string> expected = {
+      "a.b.com", "a.b.exe", "a.b.bat", "a.b.btm", "a.b.sh",
+      "a.b.ksh", "a.b.pl",  "a.b.sed", "a.b"};
+  EXPECT_EQ(asked, expected);
+}
+
+TEST(DosFindExecutable, NameOfLimitLengthAsksNothing) {
+  char buffer[512];
+  asked.clear();
+  std::string longest(dos_name_limit - 1, 'n');
+  dos_find_executable(longest.c_str(), buffer, sizeof buffer, record_and_deny);
+  EXPECT_EQ(asked.size(), 9u);
+
+  asked.clear();
+  std::string too_long(dos_name_limit, 'n');
+  EXPECT_EQ(dos_find_executable(too_long.c_str(), buffer, sizeof buffer,
+                                record_and_deny),
+            nullptr);
+  EXPECT_TRUE(asked.empty());
+
+  asked.clear();
+  std::string far_too_long(100000, 'n');
+  EXPECT_EQ(dos_find_executable(far_too_long.c_str(), buffer, sizeof buffer,
+                                record_and_deny),
+            nullptr);
+  EXPECT_TRUE(asked.empty());
+}
+
+// A candidate that does not fit is skipped, not cut short or written past the
+// end; the byte after the buffer stays as it was.
+TEST(DosFindExecutable, CandidatesThatDoNotFitAreSkipped) {
+  asked.clear();
+  char memory[8];
+  std::memset(memory, '#', sizeof memory);
+  EXPECT_EQ(dos_find_executable("abc", memory, 7, record_and_deny), nullptr);
+  const std::vector<std::string> expected = {"abc.sh", "abc.pl", "abc"};
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(memory[7], '#');
+}
+
+// Existence as a real host answers it: the name exists and is no directory.
+bool exists_as_file(const char* candidate) {
+  struct stat record;
+  return stat(candidate, &record) == 0 && !S_ISDIR(record.st_mode);
+}
+
+class DosLookupDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "dos_rules_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  std::string path(const std::string& name) const { return root + "/" + name; }
+  void make_file(const std::string& name) const { std::ofstream(path(name)) << "x"; }
+  void make_dir(const std::string& name) const { fs::create_directory(path(name)); }
+
+  // The lookup's answer for name inside the directory, relative to it; ""
+  // when it yields nothing.
+  std::string find(const std::string& name) const {
+    char buffer[512];
+    const char* found =
+        dos_find_executable(path(name).c_str(), buffer, sizeof buffer, exists_as_file);
+    if (found == nullptr) return "";
+    EXPECT_EQ(found, buffer);
+    std::string text = found;
+    EXPECT_EQ(text.compare(0, root.size() + 1, root + "/"), 0) << text;
+    return text.substr(root.size() + 1);
+  }
+
+  std::string root;
+};
+
+TEST_F(DosLookupDirectory, FirstExistingFileWins) {
+  struct lookup_case {
+    std::vector<const char*> files;
+    std::vector<const char*> dirs;
+    const char* name;
+    const char* expected;
+  };
+  const lookup_case cases[] = {
+      {{"tool.exe"}, {}, "tool", "tool.exe"},
+      {{"both.com", "both.exe", "both"}, {}, "both", "both.com"},
+      {{"s.sed", "s.pl"}, {}, "s", "s.pl"},
+      {{"plain"}, {}, "plain", "plain"},
+      {{"notes.txt"}, {}, "notes.txt", "notes.txt"},
+      {{"a.b.exe", "a.b"}, {}, "a.b", "a.b.exe"},  // long names: a dot is no stop
+      {{"tool.exe"}, {}, "tool.exe", "tool.exe"},
+      {{"d"}, {"d.com"}, "d", "d"},  // a directory is never the answer
+      {{}, {"onlydir"}, "onlydir", ""},
+      {{}, {}, "missing", ""},
+  };
+  for (const lookup_case& c : cases) {
+    for (const char* f : c.files) make_file(f);
+    for (const char* d : c.dirs) make_dir(d);
+  }
+  for (const lookup_case& c : cases) EXPECT_EQ(find(c.name), c.expected) << c.name;
+}
+
+// The length limit applies to the whole name as given, directory included,
+// and a resolved name at the limit still fits the 512-byte buffer.
+TEST_F(DosLookupDirectory, LimitCountsTheWholeName) {
+  std::size_t prefix = root.size() + 1;
+  ASSERT_LT(prefix + 10, dos_name_limit) << "temporary directory path too long";
+  std::string longest(dos_name_limit - 1 - prefix, 'l');
+  std::string too_long(dos_name_limit - prefix, 't');
+  make_file(longest + ".exe");
+  make_file(too_long + ".exe");
+  make_file(too_long);
+
+  EXPECT_EQ(find(longest), longest + ".exe");
+  EXPECT_EQ(find(too_long), "");
+}
+
+}  // namespace
