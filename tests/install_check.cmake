@@ -29,25 +29,21 @@ function(install_into what)
   endif()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/run_by_name.cmake)
+
 # expect(<bin directory> <status> <stdout regex> <stderr> <name> [args...])
-# Runs <name> found through a PATH that holds only <bin directory>, so the
-# program sees its invocation name exactly as a shell would pass it. The
-# standard output must match the regex as a whole; the standard error must be
-# exactly <stderr>.
-function(expect bin status out_regex err name)
-  set(saved_path "$ENV{PATH}")
-  file(TO_NATIVE_PATH "${bin}" native_bin)
-  set(ENV{PATH} "${native_bin}")
-  execute_process(COMMAND "${name}" ${ARGN}
-    RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE got_err)
-  set(ENV{PATH} "${saved_path}")
+# Runs <name> by name from <bin directory> (see run_by_name). The standard
+# output must match the regex as a whole; the standard error must be exactly
+# <stderr>.
+function(expect bin expected_status out_regex expected_err name)
+  run_by_name("${bin}" "${name}" ${ARGN})
   string(REPLACE ";" " " shown "${name} ${ARGN}")
-  if(NOT "${got}" STREQUAL "${status}")
-    fail("${shown}: status ${got}, expected ${status} (stderr: ${got_err})")
+  if(NOT "${status}" STREQUAL "${expected_status}")
+    fail("${shown}: status ${status}, expected ${expected_status} (stderr: ${err})")
   elseif(NOT out MATCHES "^${out_regex}$")
     fail("${shown}: stdout \"${out}\" does not match \"${out_regex}\"")
-  elseif(NOT got_err STREQUAL err)
-    fail("${shown}: stderr \"${got_err}\", expected \"${err}\"")
+  elseif(NOT err STREQUAL expected_err)
+    fail("${shown}: stderr \"${err}\", expected \"${expected_err}\"")
   endif()
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()

@@ -54,14 +54,11 @@ string(REPLACE "−" "-" text "${text}")  # U+2212 minus sign
 string(REGEX REPLACE "[ \t\n]+" " " text "${text}")
 set(text " ${text} ")
 
+include(${CMAKE_CURRENT_LIST_DIR}/run_by_name.cmake)
+
 # run(<name> [args...]): runs the built program by name, as a shell would.
 function(run name)
-  set(saved_path "$ENV{PATH}")
-  file(TO_NATIVE_PATH "${PROGRAM_DIR}" native_dir)
-  set(ENV{PATH} "${native_dir}")
-  execute_process(COMMAND "${name}" ${ARGN}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(ENV{PATH} "${saved_path}")
+  run_by_name("${PROGRAM_DIR}" "${name}" ${ARGN})
   set(status "${status}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
