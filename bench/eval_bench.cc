@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "eval/count.h"
+#include "eval/state.h"
 #include "front/entry.h"
 #include "in_process.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/state.h"
 #include "front/entry.h"
 #include "in_process.h"
 

@@ -1,24 +1,24 @@
 #include "binary.h"
 
-#include <cstdint>
-#include <cstring>
+#include <stdint.h>
+#include <string.h>
 
-#include "../front/entry.h"
+#include "state.h"
 #include "integer.h"
 #include "query.h"
 #include "words.h"
 
 namespace {
 
-std::int32_t length_of(const char* s) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strlen(s)));
+int32_t length_of(const char* s) {
+  return static_cast<int32_t>(static_cast<uint32_t>(strlen(s)));
 }
 
 // The value of one side of an integer comparison.
-std::int32_t integer_side(const char* word, bool is_length,
+int32_t integer_side(const char* word, bool is_length,
                           const char* position) {
   if (is_length) return length_of(word);
-  std::int32_t value;
+  int32_t value;
   if (!parse_integer(word, &value)) fail_not_integer(position);
   return value;
 }
@@ -39,7 +39,7 @@ integer_op_texts texts_of(word_kind op) {
   }
 }
 
-bool compare_integers(word_kind op, std::int32_t left, std::int32_t right) {
+bool compare_integers(word_kind op, int32_t left, int32_t right) {
   switch (op) {
     case word_kind::eq: return left == right;
     case word_kind::ne: return left != right;
@@ -54,9 +54,9 @@ bool compare_integers(word_kind op, std::int32_t left, std::int32_t right) {
 // length, so "-l abc = 3" is true.
 const char* string_side(const char* word, bool is_length, char* buffer) {
   if (!is_length) return word;
-  std::int32_t length = length_of(word);
-  std::uint32_t magnitude = length < 0 ? 0u - static_cast<std::uint32_t>(length)
-                                       : static_cast<std::uint32_t>(length);
+  int32_t length = length_of(word);
+  uint32_t magnitude = length < 0 ? 0u - static_cast<uint32_t>(length)
+                                       : static_cast<uint32_t>(length);
   char* p = buffer + 11;
   *p = '\0';
   do {
@@ -67,7 +67,7 @@ const char* string_side(const char* word, bool is_length, char* buffer) {
   return p;
 }
 
-bool same_word(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool same_word(const char* a, const char* b) { return strcmp(a, b) == 0; }
 
 // -nt / -ot: a missing left file leaves the right one unqueried.
 bool compare_times(const char* left, const char* right, bool newer) {
@@ -129,8 +129,8 @@ int eval_binary() {
       return is_same_file(left, right);
     default: {
       const integer_op_texts texts = texts_of(op);
-      std::int32_t l = integer_side(left, left_length, texts.before);
-      std::int32_t r = integer_side(right, right_length, texts.after);
+      int32_t l = integer_side(left, left_length, texts.before);
+      int32_t r = integer_side(right, right_length, texts.after);
       return compare_integers(op, l, r);
     }
   }

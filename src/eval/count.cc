@@ -1,6 +1,6 @@
 #include "count.h"
 
-#include "../front/entry.h"
+#include "state.h"
 #include "binary.h"
 #include "grammar.h"
 #include "unary.h"

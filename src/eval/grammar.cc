@@ -10,9 +10,9 @@
 // that the kernel can pass us overflows anything.
 #include "grammar.h"
 
-#include <cstdlib>
+#include <stdlib.h>
 
-#include "../front/entry.h"
+#include "state.h"
 #include "binary.h"
 #include "unary.h"
 #include "words.h"
@@ -25,7 +25,7 @@ enum : unsigned char { saved_any = 1, saved_all = 2, saved_negate = 4 };
 
 struct frame_storage {
   unsigned char* data;
-  std::size_t capacity;
+  size_t capacity;
 };
 
 // Ordinary expressions nest a few levels and stay in shallow_frames; only a
@@ -35,20 +35,20 @@ struct frame_storage {
 unsigned char shallow_frames[64];
 frame_storage deep_frames;
 
-frame_storage grow_frames(const unsigned char* frames, std::size_t depth,
-                          std::size_t capacity) {
-  std::size_t wanted = static_cast<std::size_t>(arg_count);
+frame_storage grow_frames(const unsigned char* frames, size_t depth,
+                          size_t capacity) {
+  size_t wanted = static_cast<size_t>(arg_count);
   if (wanted <= capacity) wanted = capacity * 2;
   // realloc keeps what the heap part already holds; frames from the shallow
   // part are copied over.
   const bool from_shallow = frames != deep_frames.data;
   if (deep_frames.capacity < wanted) {
-    void* grown = std::realloc(deep_frames.data, wanted);
+    void* grown = realloc(deep_frames.data, wanted);
     if (grown == nullptr) fail_syntax("memory exhausted\n", nullptr);
     deep_frames = {static_cast<unsigned char*>(grown), wanted};
   }
   if (from_shallow)
-    for (std::size_t i = 0; i < depth; ++i) deep_frames.data[i] = frames[i];
+    for (size_t i = 0; i < depth; ++i) deep_frames.data[i] = frames[i];
   return deep_frames;
 }
 
@@ -67,12 +67,10 @@ class group_stack {
 
  private:
   frame_storage storage_ = {shallow_frames, sizeof shallow_frames};
-  std::size_t depth_ = 0;
+  size_t depth_ = 0;
 };
 
 }  // namespace
-
-void fail_missing_argument() { fail_syntax("argument expected\n", nullptr); }
 
 // primary := binary | unary | string   (after "!" runs and groups are taken)
 int eval_primary() {

@@ -10,7 +10,4 @@ int eval_expression();
 // primary, a unary primary or a bare string.
 int eval_primary();
 
-// Reports "argument expected" and ends the program.
-[[noreturn]] void fail_missing_argument();
-
 #endif

@@ -1,6 +1,6 @@
 #include "integer.h"
 
-#include "../front/entry.h"
+#include "state.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int parse_integer(const char* text, std::int32_t* destination) {
+int parse_integer(const char* text, int32_t* destination) {
   *destination = 0;
   const char* p = text;
   while (is_blank(*p)) ++p;
@@ -21,12 +21,12 @@ int parse_integer(const char* text, std::int32_t* destination) {
     ++p;
   }
   // Unsigned arithmetic wraps modulo 2^32 by definition.
-  std::uint32_t value = 0;
-  while (is_digit(*p)) value = value * 10u + static_cast<std::uint32_t>(*p++ - '0');
+  uint32_t value = 0;
+  while (is_digit(*p)) value = value * 10u + static_cast<uint32_t>(*p++ - '0');
   while (is_blank(*p)) ++p;
   if (*p != '\0') return 0;
   if (negative) value = 0u - value;
-  *destination = static_cast<std::int32_t>(value);
+  *destination = static_cast<int32_t>(value);
   return 1;
 }
 

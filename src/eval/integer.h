@@ -3,12 +3,12 @@
 #ifndef TEST_EVAL_INTEGER_H
 #define TEST_EVAL_INTEGER_H
 
-#include <cstdint>
+#include <stdint.h>
 
 // Sets *destination to 0, then to the value of text when the whole of text is
 // an integer: blanks (space, tab), an optional sign directly before a digit,
 // digits, blanks. Returns 1 when it is, 0 otherwise. Prints nothing.
-int parse_integer(const char* text, std::int32_t* destination);
+int parse_integer(const char* text, int32_t* destination);
 
 // Reports "integer expression expected POSITION" and ends the program.
 [[noreturn]] void fail_not_integer(const char* position);

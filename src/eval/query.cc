@@ -1,6 +1,6 @@
 #include "query.h"
 
-#include <cerrno>
+#include <errno.h>
 
 namespace {
 

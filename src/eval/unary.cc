@@ -1,9 +1,8 @@
 #include "unary.h"
 
-#include <cstdint>
+#include <stdint.h>
 
-#include "../front/entry.h"
-#include "grammar.h"
+#include "state.h"
 #include "integer.h"
 #include "query.h"
 
@@ -44,7 +43,7 @@ bool is_executable(const char* name) {
 // for the grammar.
 int eval_terminal_test() {
   ++arg_pos;
-  std::int32_t descriptor = 1;
+  int32_t descriptor = 1;
   if (arg_pos < arg_count && parse_integer(arg_vector[arg_pos], &descriptor))
     ++arg_pos;
   else

@@ -1,31 +1,9 @@
 #include "entry.h"
 
-#include <cstring>
-
 #include "../eval/count.h"
+#include "../eval/state.h"
 #include "../platform/platform.h"
 #include "options.h"
-
-char* const* arg_vector;
-int arg_count;
-int arg_pos;
-const char* invocation_name;
-
-void fail_syntax(const char* format, const char* argument) {
-  const char* name = invocation_name;
-  const char* hole = std::strstr(format, "%s");
-  output_piece pieces[5] = {{name, std::strlen(name)}, {": ", 2}};
-  int count = 2;
-  if (hole == nullptr) {
-    pieces[count++] = {format, std::strlen(format)};
-  } else {
-    pieces[count++] = {format, static_cast<std::size_t>(hole - format)};
-    pieces[count++] = {argument, std::strlen(argument)};
-    pieces[count++] = {hole + 2, std::strlen(hole + 2)};
-  }
-  platform_write(2, pieces, count);
-  end_program(1);
-}
 
 void test_entry(int argc, char* const* argv) {
   invocation_name = argc > 0 ? argv[0] : nullptr;

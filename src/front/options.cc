@@ -1,9 +1,9 @@
 #include "options.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "../platform/platform.h"
-#include "entry.h"
+#include "../eval/state.h"
 
 const long_option long_option_table[] = {
     {"help", 0, nullptr, 'h'},
@@ -16,15 +16,15 @@ const char version_text[] = "Wexo corvex 1.12";
 int match_long_option(const char* word, const long_option* table) {
   if (word[0] != '-' || word[1] != '-' || word[2] == '\0') return 0;
   const char* name = word + 2;
-  const char* equals = std::strchr(name, '=');
-  std::size_t length = equals ? static_cast<std::size_t>(equals - name)
-                              : std::strlen(name);
+  const char* equals = strchr(name, '=');
+  size_t length = equals ? static_cast<size_t>(equals - name)
+                              : strlen(name);
   if (length == 0) return 0;
 
   const long_option* found = nullptr;
   bool ambiguous = false;
   for (const long_option* o = table; o->name != nullptr; ++o) {
-    if (std::strncmp(o->name, name, length) != 0) continue;
+    if (strncmp(o->name, name, length) != 0) continue;
     if (o->name[length] == '\0') {  // an exact name beats any prefix
       found = o;
       ambiguous = false;
@@ -47,9 +47,9 @@ void handle_standard_options(int count, char* const* vector,
       usage(0);
       end_program(0);  // a usage routine must not return; be sure of it
     case 'v': {
-      output_piece line[4] = {{command_name, std::strlen(command_name)},
+      output_piece line[4] = {{command_name, strlen(command_name)},
                               {" - ", 3},
-                              {version, std::strlen(version)},
+                              {version, strlen(version)},
                               {"\n", 1}};
       platform_write(1, line, 4);
       end_program(0);
@@ -124,7 +124,7 @@ constexpr char usage_tail[] =
 }  // namespace
 
 void print_usage(int status) {
-  std::size_t name_length = std::strlen(invocation_name);
+  size_t name_length = strlen(invocation_name);
   output_piece text[5] = {
       {usage_head, sizeof usage_head - 1},
       {invocation_name, name_length},

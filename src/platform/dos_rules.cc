@@ -1,6 +1,6 @@
 #include "dos_rules.h"
 
-#include <cstring>
+#include <string.h>
 
 const char* const dos_executable_extensions[dos_extension_count] = {
     ".com", ".exe", ".bat", ".btm", ".sh", ".ksh", ".pl", ".sed"};
@@ -11,19 +11,19 @@ namespace {
 // the extensions (plain ASCII) are ever compared.
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool ends_with_folded(const char* text, std::size_t length, const char* suffix) {
-  std::size_t suffix_length = std::strlen(suffix);
+bool ends_with_folded(const char* text, size_t length, const char* suffix) {
+  size_t suffix_length = strlen(suffix);
   if (suffix_length > length) return false;
   const char* tail = text + (length - suffix_length);
-  for (std::size_t i = 0; i < suffix_length; ++i)
+  for (size_t i = 0; i < suffix_length; ++i)
     if (fold(tail[i]) != suffix[i]) return false;
   return true;
 }
 
 // Length of name, or limit when it has limit characters or more; never reads
 // past the limit.
-std::size_t bounded_length(const char* name, std::size_t limit) {
-  std::size_t length = 0;
+size_t bounded_length(const char* name, size_t limit) {
+  size_t length = 0;
   while (length < limit && name[length] != '\0') ++length;
   return length;
 }
@@ -33,24 +33,24 @@ bool is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
 }  // namespace
 
 bool dos_is_executable_name(const char* name) {
-  std::size_t length = std::strlen(name);
+  size_t length = strlen(name);
   for (const char* extension : dos_executable_extensions)
     if (ends_with_folded(name, length, extension)) return true;
   return false;
 }
 
 char* dos_find_executable(const char* name, char* buffer,
-                          std::size_t buffer_size, dos_file_query is_file) {
-  std::size_t length = bounded_length(name, dos_name_limit);
+                          size_t buffer_size, dos_file_query is_file) {
+  size_t length = bounded_length(name, dos_name_limit);
   if (length >= dos_name_limit) return nullptr;
 
   // The extensions first, then the name as given.
   for (int i = 0; i <= dos_extension_count; ++i) {
     const char* extension = i < dos_extension_count ? dos_executable_extensions[i] : "";
-    std::size_t extension_length = std::strlen(extension);
+    size_t extension_length = strlen(extension);
     if (length + extension_length >= buffer_size) continue;  // no room for it
-    std::memcpy(buffer, name, length);
-    std::memcpy(buffer + length, extension, extension_length + 1);
+    memcpy(buffer, name, length);
+    memcpy(buffer + length, extension, extension_length + 1);
     if (is_file(buffer)) return buffer;
   }
   return nullptr;
@@ -60,7 +60,7 @@ bool dos_is_bracket_name(const char* name) {
   const char* last = name;
   for (const char* c = name; *c != '\0'; ++c)
     if (is_separator(*c)) last = c + 1;
-  std::size_t length = std::strlen(last);
+  size_t length = strlen(last);
   if (ends_with_folded(last, length, ".exe")) length -= 4;
   return length == 1 && last[0] == '[';
 }

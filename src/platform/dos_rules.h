@@ -6,7 +6,7 @@
 #ifndef TEST_PLATFORM_DOS_RULES_H
 #define TEST_PLATFORM_DOS_RULES_H
 
-#include <cstddef>
+#include <stddef.h>
 
 // The executable extensions, in the order the lookup tries them.
 constexpr int dos_extension_count = 8;
@@ -14,7 +14,7 @@ extern const char* const dos_executable_extensions[dos_extension_count];
 
 // Names this long or longer are never resolved: no path of the host is that
 // long, and the limit keeps every candidate well inside the lookup's buffer.
-constexpr std::size_t dos_name_limit = 260;
+constexpr size_t dos_name_limit = 260;
 
 // True when the name ends with one of the executable extensions, in any letter
 // case ("TOOL.Exe" does, "tool.exe.txt" and "exe" do not).
@@ -32,7 +32,7 @@ using dos_file_query = bool (*)(const char* candidate);
 // file names are assumed, so the extensions are tried even when the name
 // already has one ("a.b" tries "a.b.com" first).
 char* dos_find_executable(const char* name, char* buffer,
-                          std::size_t buffer_size, dos_file_query is_file);
+                          size_t buffer_size, dos_file_query is_file);
 
 // True when the invocation name selects the bracket form: its last component
 // (after the last '/', '\\' or ':'), without one final ".exe" in any letter

@@ -1,8 +1,8 @@
 // The POSIX host: status queries through stat/lstat, access(2), isatty(3).
 #include "platform.h"
 
-#include <csignal>
-#include <cerrno>
+#include <signal.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -25,17 +25,17 @@ void convert(const struct stat& from, file_status* to) {
   to->set_user_id = (from.st_mode & S_ISUID) != 0;
   to->set_group_id = (from.st_mode & S_ISGID) != 0;
   to->sticky = (from.st_mode & S_ISVTX) != 0;
-  to->size = static_cast<std::int64_t>(from.st_size);
+  to->size = static_cast<int64_t>(from.st_size);
   to->owner = from.st_uid;
   to->group = from.st_gid;
-  to->device = static_cast<std::uint64_t>(from.st_dev);
-  to->inode = static_cast<std::uint64_t>(from.st_ino);
+  to->device = static_cast<uint64_t>(from.st_dev);
+  to->inode = static_cast<uint64_t>(from.st_ino);
 #if defined(__APPLE__)
-  to->modified = {static_cast<std::int64_t>(from.st_mtimespec.tv_sec),
-                  static_cast<std::int32_t>(from.st_mtimespec.tv_nsec)};
+  to->modified = {static_cast<int64_t>(from.st_mtimespec.tv_sec),
+                  static_cast<int32_t>(from.st_mtimespec.tv_nsec)};
 #else
-  to->modified = {static_cast<std::int64_t>(from.st_mtim.tv_sec),
-                  static_cast<std::int32_t>(from.st_mtim.tv_nsec)};
+  to->modified = {static_cast<int64_t>(from.st_mtim.tv_sec),
+                  static_cast<int32_t>(from.st_mtim.tv_nsec)};
 #endif
 }
 
@@ -64,9 +64,9 @@ int platform_access(const char* name, access_mode mode) {
 
 int platform_isatty(int descriptor) { return isatty(descriptor) == 1 ? 1 : 0; }
 
-std::uint64_t platform_effective_user() { return geteuid(); }
+uint64_t platform_effective_user() { return geteuid(); }
 
-std::uint64_t platform_effective_group() { return getegid(); }
+uint64_t platform_effective_group() { return getegid(); }
 
 // A POSIX host has no executable-name extensions: a name is executable as it
 // stands or not at all, so the lookup never yields anything.
@@ -95,7 +95,7 @@ void platform_write(int descriptor, const output_piece* pieces, int count) {
     ssize_t written = writev(descriptor, next, used);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
-    auto left = static_cast<std::size_t>(written);
+    auto left = static_cast<size_t>(written);
     while (used > 0 && left >= next->iov_len) {
       left -= next->iov_len;
       ++next;

@@ -43,22 +43,22 @@ void set_errno_from_last_error() {
 
 // Seconds and nanoseconds since 1970 from 100-nanosecond ticks since 1601.
 file_time time_of(FILETIME when) {
-  constexpr std::int64_t ticks_per_second = 10000000;
-  constexpr std::int64_t epoch_offset = 11644473600LL * ticks_per_second;
-  std::uint64_t raw = (static_cast<std::uint64_t>(when.dwHighDateTime) << 32) |
+  constexpr int64_t ticks_per_second = 10000000;
+  constexpr int64_t epoch_offset = 11644473600LL * ticks_per_second;
+  uint64_t raw = (static_cast<uint64_t>(when.dwHighDateTime) << 32) |
                       when.dwLowDateTime;
-  std::int64_t ticks = static_cast<std::int64_t>(raw) - epoch_offset;
-  std::int64_t seconds = ticks / ticks_per_second;
-  std::int64_t rest = ticks % ticks_per_second;
+  int64_t ticks = static_cast<int64_t>(raw) - epoch_offset;
+  int64_t seconds = ticks / ticks_per_second;
+  int64_t rest = ticks % ticks_per_second;
   if (rest < 0) {  // round towards the past, as a time_t would
     --seconds;
     rest += ticks_per_second;
   }
-  return {seconds, static_cast<std::int32_t>(rest * 100)};
+  return {seconds, static_cast<int32_t>(rest * 100)};
 }
 
-std::int64_t size_of(DWORD high, DWORD low) {
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+int64_t size_of(DWORD high, DWORD low) {
+  return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 }
 
 // Owner and group are the process's own for every file (see below); there are
@@ -72,8 +72,8 @@ void clear(file_status* status) {
 // volume and file index, so that -ef answers "not the same" instead of
 // guessing.
 void give_unknown_identity(file_status* status) {
-  static std::uint64_t next_unknown = 0;
-  status->device = ~std::uint64_t{0};
+  static uint64_t next_unknown = 0;
+  status->device = ~uint64_t{0};
   status->inode = next_unknown++;
 }
 
@@ -95,7 +95,7 @@ bool status_from_handle(HANDLE handle, file_status* status) {
       status->size = size_of(info.nFileSizeHigh, info.nFileSizeLow);
       status->modified = time_of(info.ftLastWriteTime);
       status->device = info.dwVolumeSerialNumber;
-      status->inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+      status->inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) |
                       info.nFileIndexLow;
       return true;
     }
@@ -213,9 +213,9 @@ int platform_isatty(int descriptor) {
 
 // Windows, like DOS, shows no owner that differs from the process: every
 // existing file belongs to the process's own user and group.
-std::uint64_t platform_effective_user() { return 0; }
+uint64_t platform_effective_user() { return 0; }
 
-std::uint64_t platform_effective_group() { return 0; }
+uint64_t platform_effective_group() { return 0; }
 
 // The name with the executable extensions, then as given, in the current
 // directory or where the name points; the command search path is not used.
@@ -239,7 +239,7 @@ void platform_write(int descriptor, const output_piece* pieces, int count) {
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
   for (int i = 0; i < count; ++i) {
     const char* next = pieces[i].text;
-    std::size_t left = pieces[i].length;
+    size_t left = pieces[i].length;
     while (left > 0) {
       DWORD chunk = left > 0x10000 ? 0x10000 : static_cast<DWORD>(left);
       DWORD written = 0;

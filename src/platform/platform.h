@@ -4,8 +4,8 @@
 #ifndef TEST_PLATFORM_PLATFORM_H
 #define TEST_PLATFORM_PLATFORM_H
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 enum class file_type : unsigned char {
   other,
@@ -20,8 +20,8 @@ enum class file_type : unsigned char {
 
 // Modification time at the host's full resolution.
 struct file_time {
-  std::int64_t seconds;
-  std::int32_t nanoseconds;
+  int64_t seconds;
+  int32_t nanoseconds;
 };
 
 // What a status query tells about one file, in host-neutral terms.
@@ -30,12 +30,12 @@ struct file_status {
   bool set_user_id;
   bool set_group_id;
   bool sticky;
-  std::int64_t size;
-  std::uint64_t owner;
-  std::uint64_t group;
+  int64_t size;
+  uint64_t owner;
+  uint64_t group;
   // Identity: two names denote the same file when both numbers agree.
-  std::uint64_t device;
-  std::uint64_t inode;
+  uint64_t device;
+  uint64_t inode;
   file_time modified;
 };
 
@@ -50,14 +50,14 @@ int platform_lstat(const char* name, file_status* status);
 int platform_access(const char* name, access_mode mode);
 
 int platform_isatty(int descriptor);
-std::uint64_t platform_effective_user();
-std::uint64_t platform_effective_group();
+uint64_t platform_effective_user();
+uint64_t platform_effective_group();
 
 // Resolves a command name to an existing file that is not a directory by the
 // host's executable-name rule. environment may be null (search no directory).
 // The result is written to buffer, never more than find_executable_buffer_size
 // bytes; returns buffer, or null when nothing was found.
-constexpr std::size_t find_executable_buffer_size = 512;
+constexpr size_t find_executable_buffer_size = 512;
 char* find_executable(const char* name, const char* const* environment,
                       char* buffer);
 
@@ -66,7 +66,7 @@ bool platform_is_bracket_name(const char* name);
 
 struct output_piece {
   const char* text;
-  std::size_t length;
+  size_t length;
 };
 
 // Writes the pieces in order to the descriptor. Write errors (a closed or full

@@ -1,5 +1,6 @@
 #include "in_process.h"
 
+#include "eval/state.h"
 #include "front/entry.h"
 
 void end_program(int status) { throw program_end{status}; }
