@@ -54,16 +54,16 @@ TEST(StandardOptions, Recognition) {
 }
 
 TEST(StandardOptions, AmbiguousPrefixIsNotRecognised) {
-  const long_option table[] = {{"verbose", 0, nullptr, 'b'},
-                               {"version", 0, nullptr, 'v'},
-                               {nullptr, 0, nullptr, 0}};
+  const long_option table[] = {{"verbose", 0, 'b'},
+                               {"version", 0, 'v'},
+                               {nullptr, 0, 0}};
   EXPECT_EQ(match_long_option("--ver", table), 0);
   EXPECT_EQ(match_long_option("--verb", table), 'b');
   EXPECT_EQ(match_long_option("--version", table), 'v');
 }
 
 TEST(StandardOptions, ValueAllowedOnlyForOptionsThatTakeOne) {
-  const long_option table[] = {{"size", 1, nullptr, 's'}, {nullptr, 0, nullptr, 0}};
+  const long_option table[] = {{"size", 1, 's'}, {nullptr, 0, 0}};
   EXPECT_EQ(match_long_option("--size=3", table), 's');
   EXPECT_EQ(match_long_option("--si=3", table), 's');
 }

@@ -35,7 +35,7 @@ bool is_type(const char* name, file_type type) {
 bool is_executable(const char* name) {
   if (access_file(name, access_mode::execute) != -1) return true;
   char resolved[find_executable_buffer_size];
-  if (find_executable(name, nullptr, resolved) == nullptr) return false;
+  if (find_executable(name, resolved) == nullptr) return false;
   return access_file(resolved, access_mode::execute) != -1;
 }
 

@@ -6,9 +6,9 @@
 #include "../eval/state.h"
 
 const long_option long_option_table[] = {
-    {"help", 0, nullptr, 'h'},
-    {"version", 0, nullptr, 'v'},
-    {nullptr, 0, nullptr, 0},
+    {"help", 0, 'h'},
+    {"version", 0, 'v'},
+    {nullptr, 0, 0},
 };
 
 const char version_text[] = "Wexo corvex 1.12";

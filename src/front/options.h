@@ -6,7 +6,6 @@
 struct long_option {
   const char* name;
   int has_arg;  // 0: takes no argument
-  int* flag;    // unused here: the value is returned
   int val;
 };
 

@@ -70,7 +70,7 @@ uint64_t platform_effective_group() { return getegid(); }
 
 // A POSIX host has no executable-name extensions: a name is executable as it
 // stands or not at all, so the lookup never yields anything.
-char* find_executable(const char*, const char* const*, char*) {
+char* find_executable(const char*, char*) {
   return nullptr;
 }
 

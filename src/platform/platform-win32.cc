@@ -219,7 +219,7 @@ uint64_t platform_effective_group() { return 0; }
 
 // The name with the executable extensions, then as given, in the current
 // directory or where the name points; the command search path is not used.
-char* find_executable(const char* name, const char* const*, char* buffer) {
+char* find_executable(const char* name, char* buffer) {
   return dos_find_executable(name, buffer, find_executable_buffer_size,
                              is_plain_file);
 }

@@ -54,12 +54,10 @@ uint64_t platform_effective_user();
 uint64_t platform_effective_group();
 
 // Resolves a command name to an existing file that is not a directory by the
-// host's executable-name rule. environment may be null (search no directory).
-// The result is written to buffer, never more than find_executable_buffer_size
+// host's executable-name rule; no command search path is consulted. The result is written to buffer, never more than find_executable_buffer_size
 // bytes; returns buffer, or null when nothing was found.
 constexpr size_t find_executable_buffer_size = 512;
-char* find_executable(const char* name, const char* const* environment,
-                      char* buffer);
+char* find_executable(const char* name, char* buffer);
 
 // True when the invocation name selects the bracket form.
 bool platform_is_bracket_name(const char* name);

@@ -72,10 +72,6 @@ spawn_result spawn_program(const std::string& path,
     // The emulator runs the program file; the invocation name is lost there.
     child_argv[1] = const_cast<char*>(path.c_str());
   }
-  std::vector<char*> child_env;
-  for (char** e = environ; *e != nullptr; ++e) child_env.push_back(*e);
-  for (const std::string& e : options.extra_env) child_env.push_back(const_cast<char*>(e.c_str()));
-  child_env.push_back(nullptr);
 
   pid_t pid = fork();
   if (pid < 0) std::abort();
@@ -98,7 +94,7 @@ spawn_result spawn_program(const std::string& path,
       rlimit limit{options.stack_limit, options.stack_limit};
       setrlimit(RLIMIT_STACK, &limit);
     }
-    execve(program.c_str(), child_argv.data(), child_env.data());
+    execve(program.c_str(), child_argv.data(), environ);
     _exit(127);
   }
   if (out_pipe[1] >= 0) close(out_pipe[1]);

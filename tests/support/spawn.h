@@ -14,8 +14,6 @@ struct spawn_options {
   int stderr_fd = -1;
   // Stack limit for the child in bytes, 0 to inherit.
   unsigned long stack_limit = 0;
-  // Environment entries added to the inherited environment.
-  std::vector<std::string> extra_env;
   // Program run in front of the binary (such as an emulator); empty for none.
   std::string emulator;
 };
