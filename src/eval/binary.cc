@@ -28,6 +28,8 @@ struct integer_op_texts {
   const char* after;
 };
 
+// The position texts of an integer comparison's diagnostics. Every kind is
+// listed, so that a new operator word cannot slip through unnoticed.
 integer_op_texts texts_of(word_kind op) {
   switch (op) {
     case word_kind::eq: return {"before -eq", "after -eq"};
@@ -35,8 +37,23 @@ integer_op_texts texts_of(word_kind op) {
     case word_kind::lt: return {"before -lt", "after -lt"};
     case word_kind::le: return {"before -le", "after -le"};
     case word_kind::gt: return {"before -gt", "after -gt"};
-    default: return {"before -ge", "after -ge"};
+    case word_kind::ge: return {"before -ge", "after -ge"};
+    case word_kind::plain:
+    case word_kind::bang:
+    case word_kind::open:
+    case word_kind::close:
+    case word_kind::dash_a:
+    case word_kind::dash_o:
+    case word_kind::dash_l:
+    case word_kind::dash_letter:
+    case word_kind::string_equal:
+    case word_kind::string_differ:
+    case word_kind::newer:
+    case word_kind::older:
+    case word_kind::same_file:
+      break;
   }
+  return {"", ""};  // not an integer comparison: never asked
 }
 
 bool compare_integers(word_kind op, int32_t left, int32_t right) {
@@ -46,8 +63,23 @@ bool compare_integers(word_kind op, int32_t left, int32_t right) {
     case word_kind::lt: return left < right;
     case word_kind::le: return left <= right;
     case word_kind::gt: return left > right;
-    default: return left >= right;
+    case word_kind::ge: return left >= right;
+    case word_kind::plain:
+    case word_kind::bang:
+    case word_kind::open:
+    case word_kind::close:
+    case word_kind::dash_a:
+    case word_kind::dash_o:
+    case word_kind::dash_l:
+    case word_kind::dash_letter:
+    case word_kind::string_equal:
+    case word_kind::string_differ:
+    case word_kind::newer:
+    case word_kind::older:
+    case word_kind::same_file:
+      break;
   }
+  return false;  // not an integer comparison: never asked
 }
 
 // A side of "=" or "!=" that carries "-l" compares as the decimal text of the
@@ -89,27 +121,35 @@ int is_binary_operator(const char* word) {
   return is_binary_kind(classify_word(word));
 }
 
-int eval_binary() {
-  char* const* w = arg_vector;
-  const int p = arg_pos;
-  const int n = arg_count;
-
-  // Left side: a leading "-l" is always the length prefix.
-  bool left_length = false;
-  int o = p + 1;
-  if (is_dash_word(w[p], 'l')) {
-    if (!(p + 3 < n && is_binary_operator(w[p + 2])))
-      fail_syntax("%s: binary operator expected\n", w[p + 2]);
-    left_length = true;
-    o = p + 2;
+word_kind find_binary_operator(word_kind first, word_kind second, int left,
+                               bool* left_length) {
+  *left_length = false;
+  if (first == word_kind::dash_l) {
+    if (left >= 4) {
+      const word_kind third = classify_word(arg_vector[arg_pos + 2]);
+      if (is_binary_kind(third)) {
+        *left_length = true;
+        return third;
+      }
+    }
+    // The "-l" is the prefix, so the operator was due in third place.
+    if (left >= 3 && is_binary_kind(second))
+      fail_syntax("%s: binary operator expected\n", arg_vector[arg_pos + 2]);
+    return word_kind::plain;
   }
-  // Right side: "-l" after the operator is the prefix when a word follows it.
-  const bool right_length = o + 2 < n && is_dash_word(w[o + 1], 'l');
+  return left >= 3 && is_binary_kind(second) ? second : word_kind::plain;
+}
+
+int eval_binary(word_kind op, bool left_length) {
+  char* const* w = arg_vector;
+  const int o = arg_pos + (left_length ? 2 : 1);  // the operator word
+  // Right side: "-l" after the operator is the prefix when a word follows it,
+  // whatever that word reads.
+  const bool right_length = o + 2 < arg_count && is_dash_word(w[o + 1], 'l');
   const char* left = w[o - 1];
   const char* right = right_length ? w[o + 2] : w[o + 1];
   arg_pos = o + (right_length ? 3 : 2);
 
-  const word_kind op = classify_word(w[o]);
   switch (op) {
     case word_kind::string_equal:
     case word_kind::string_differ: {
@@ -127,11 +167,26 @@ int eval_binary() {
     case word_kind::same_file:
       if (left_length || right_length) fail_syntax("-ef does not accept -l\n", nullptr);
       return is_same_file(left, right);
-    default: {
+    case word_kind::eq:
+    case word_kind::ne:
+    case word_kind::lt:
+    case word_kind::le:
+    case word_kind::gt:
+    case word_kind::ge: {
       const integer_op_texts texts = texts_of(op);
       int32_t l = integer_side(left, left_length, texts.before);
       int32_t r = integer_side(right, right_length, texts.after);
       return compare_integers(op, l, r);
     }
+    case word_kind::plain:
+    case word_kind::bang:
+    case word_kind::open:
+    case word_kind::close:
+    case word_kind::dash_a:
+    case word_kind::dash_o:
+    case word_kind::dash_l:
+    case word_kind::dash_letter:
+      break;
   }
+  return 0;  // not an operator word: callers pass only what they found
 }

@@ -2,13 +2,28 @@
 #ifndef TEST_EVAL_BINARY_H
 #define TEST_EVAL_BINARY_H
 
+#include "words.h"
+
 // 1 when the whole word is one of "=", "!=", "-nt", "-ot", "-ef", "-eq", "-ne",
 // "-lt", "-le", "-gt", "-ge".
 int is_binary_operator(const char* word);
 
-// Evaluates the binary primary at arg_pos and moves arg_pos past it. Callers
-// guarantee at least three operands from the cursor, with a binary operator
-// word second, or "-l" first and a binary operator word third.
-int eval_binary();
+// binary := [ "-l" ] word OP [ "-l" ] word
+//
+// Whether a binary primary begins at arg_pos, decided from what the caller
+// already knows: first and second are the kinds of the words at the cursor and
+// after it, left the number of operands from the cursor on. Returns the kind of
+// the operator word, with *left_length telling whether a "-l" prefix comes
+// first, or word_kind::plain when no binary primary begins here. A leading
+// "-l" is always taken as the prefix once a binary operator word follows it, so
+// "-l = x" is the syntax error "x: binary operator expected" rather than a
+// comparison of "-l" with x.
+word_kind find_binary_operator(word_kind first, word_kind second, int left,
+                               bool* left_length);
+
+// Evaluates the binary primary at arg_pos whose operator, of kind op, stands
+// second (third after a "-l" prefix, when left_length), as find_binary_operator
+// found it, and moves arg_pos past the primary.
+int eval_binary(word_kind op, bool left_length);
 
 #endif

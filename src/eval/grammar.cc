@@ -1,19 +1,13 @@
-// The grammar, evaluated in the same forward pass that parses it:
-//
-//   expression := or
-//   or         := and { "-o" and }
-//   and        := primary { "-a" primary }
-//   primary    := "!" primary | "(" expression ")" | binary | unary | string
-//
-// Both sides of every "-a" and "-o" are evaluated, left first. Nesting is kept
-// on an explicit stack rather than the machine stack, so no depth of "(" or "!"
-// that the kernel can pass us overflows anything.
+// The grammar, evaluated in the same forward pass that parses it. Both sides
+// of every "-a" and "-o" are evaluated, left first. Nesting is kept on an
+// explicit stack rather than the machine stack, so no depth of "(" or "!" that
+// the kernel can pass us overflows anything.
 #include "grammar.h"
 
 #include <stdlib.h>
 
-#include "state.h"
 #include "binary.h"
+#include "state.h"
 #include "unary.h"
 #include "words.h"
 
@@ -72,29 +66,41 @@ class group_stack {
 
 }  // namespace
 
-// primary := binary | unary | string   (after "!" runs and groups are taken)
-int eval_primary() {
-  char* const* w = arg_vector;
-  const int p = arg_pos;
-  const int left = arg_count - p;
-  const char* word = w[p];
-  if (left >= 3 && is_binary_operator(w[p + 1])) return eval_binary();
-  if (left >= 4 && is_dash_word(word, 'l') && is_binary_operator(w[p + 2]))
-    return eval_binary();
-  if (is_two_char_dash_word(word)) {
-    if (is_unary_operator_letter(word[1])) return eval_unary();
-    fail_syntax("%s: unary operator expected\n", word);
+// primary := binary | unary | string      ("!" runs and groups are the loop's)
+// binary  := [ "-l" ] word OP [ "-l" ] word
+// unary   := "-" LETTER word | "-t" [ word ]
+// string  := word
+//
+// The one place that decides which primary begins at the cursor. kind and next
+// are the kinds of the word at the cursor and of the word after it, which the
+// loop has already found.
+int eval_primary(word_kind kind, word_kind next) {
+  bool left_length;
+  const word_kind op =
+      find_binary_operator(kind, next, arg_count - arg_pos, &left_length);
+  if (op != word_kind::plain) return eval_binary(op, left_length);
+  const char* word = arg_vector[arg_pos];
+  if (is_dash_letter_kind(kind)) {
+    // A word of a unary operator's shape is one, or an error: never a string.
+    if (!is_unary_operator_letter(word[1]))
+      fail_syntax("%s: unary operator expected\n", word);
+    return eval_unary();
   }
-  arg_pos = p + 1;
+  ++arg_pos;
   return word[0] != '\0';
 }
 
-// expression := or ; or := and { "-o" and } ; and := primary { "-a" primary }
-// primary    := "!" primary | "(" expression ")" | ...
+// expression := or
+// or         := and { "-o" and }
+// and        := primary { "-a" primary }
+// primary    := "!" primary | "(" expression ")" | (eval_primary)
 //
+// One loop for all three levels: "!" runs and open groups are taken here and
+// nesting is kept on group_stack, so that no depth reaches the machine stack.
 // Long expressions are mostly bare strings between "-a" and "-o", so the loop
-// classifies each word once, takes bare strings itself and keeps the cursor in
-// a local; arg_pos is brought up to date only for eval_primary and at the end.
+// classifies each word once, keeps the cursor in a local, and takes a plain word
+// that no operator follows as a string itself; arg_pos is brought up to date
+// only around eval_primary and at the end.
 int eval_expression() {
   char* const* const w = arg_vector;  // neither changes during evaluation
   const int n = arg_count;
@@ -129,15 +135,18 @@ int eval_expression() {
     }
     word_kind next = kind_at(p + 1);
     bool value;
-    if (is_dash_letter_kind(kind) || (n - p >= 3 && is_binary_kind(next))) {
-      // An operator, or a word in an operator's place that is none.
-      arg_pos = p;
-      value = eval_primary() != 0;
-      p = arg_pos;
-      next = kind_at(p);
-    } else {
-      value = w[p][0] != '\0';  // a bare string
+    if (kind == word_kind::plain && !is_binary_kind(next)) {
+      // The fast path: a plain word that no operator word follows can only
+      // be a string; eval_primary would say the same.
+      value = w[p][0] != '\0';
       ++p;
+    } else {
+      arg_pos = p;
+      value = eval_primary(kind, next) != 0;
+      // Only "-t" without a descriptor and a string stop one word on, where
+      // next already tells the kind.
+      if (arg_pos != p + 1) next = kind_at(arg_pos);
+      p = arg_pos;
     }
     value = value != negate;
     negate = false;
