@@ -8,7 +8,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS test_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/test.1
+install(FILES ${TEST_MANUAL}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(WIN32)

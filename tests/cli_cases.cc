@@ -3,10 +3,13 @@
 // directory made by the runner; see cli_test.cc for what it holds.
 #include "cli_cases.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 const std::string usage = "<usage>";
-const std::string version = "test - Wexo corvex 1.12\n";
+const std::string version = "test - " TEST_VERSION_TEXT "\n";
 const std::string none;
 
 std::string diag(const std::string& name, const std::string& message) {
@@ -329,10 +332,10 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-s", "@/empty"}, 1, none, none, case_host},
     {{"test", "-s", "@/missing"}, 1, none, none, case_host},
     {{"test", "-O", "@/file"}, 0, none, none, case_host},
-    {{"test", "-O", "@/foreign"}, 1, none, none, case_host},
+    {{"test", "-O", "@/foreign"}, 1, none, none, case_host | case_foreign},
     {{"test", "-O", "@/missing"}, 1, none, none, case_host},
     {{"test", "-G", "@/file"}, 0, none, none, case_host},
-    {{"test", "-G", "@/foreign"}, 1, none, none, case_host},
+    {{"test", "-G", "@/foreign"}, 1, none, none, case_host | case_foreign},
     {{"test", "-G", "@/missing"}, 1, none, none, case_host},
     {{"test", "-r", "@/file"}, 0, none, none, case_host},
     {{"test", "-r", "@/missing"}, 1, none, none, case_host},
@@ -382,3 +385,16 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-l", "a", "-ef", "-l", "b"}, 1, none, t("-ef does not accept -l")},
     {{"test", "@/file", "-ef", "-l"}, 1, none, none, case_host},  // a last "-l" is a name
 };
+
+std::string expected_usage(const std::string& name) {
+  std::ifstream file(TEST_USAGE_FILE, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string usage = text.str();
+  if (usage.empty()) return "<" TEST_USAGE_FILE " could not be read>";
+  const std::string hole = "@NAME@";
+  for (std::size_t at = usage.find(hole); at != std::string::npos;
+       at = usage.find(hole, at + name.size()))
+    usage.replace(at, hole.size(), name);
+  return usage;
+}

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,64 +26,6 @@ namespace {
 std::string program_path() {
   const char* from_env = std::getenv("TEST_PROGRAM");
   return from_env != nullptr ? from_env : TEST_PROGRAM_PATH;
-}
-
-std::string usage_text(const std::string& name) {
-  return "Usage: " + name + " EXPRESSION\n"
-         "  or:  [ EXPRESSION ]\n"
-         "  or:  " + name + " OPTION\n"
-         "\n"
-         "  --help      display this help and exit\n"
-         "  --version   output version information and exit\n"
-         "\n"
-         "EXPRESSION is true or false and sets exit status.  It is one of:\n"
-         "\n"
-         "  ( EXPRESSION )               EXPRESSION is true\n"
-         "  ! EXPRESSION                 EXPRESSION is false\n"
-         "  EXPRESSION1 -a EXPRESSION2   both EXPRESSION1 and EXPRESSION2 are true\n"
-         "  EXPRESSION1 -o EXPRESSION2   either EXPRESSION1 or EXPRESSION2 is true\n"
-         "\n"
-         "  [-n] STRING          the length of STRING is non-zero\n"
-         "  -z STRING            the length of STRING is zero\n"
-         "  STRING1 = STRING2    the strings are equal\n"
-         "  STRING1 != STRING2   the strings are not equal\n"
-         "\n"
-         "  INTEGER1 -eq INTEGER2   INTEGER1 is equal to INTEGER2\n"
-         "  INTEGER1 -ge INTEGER2   INTEGER1 is greater than or equal to INTEGER2\n"
-         "  INTEGER1 -gt INTEGER2   INTEGER1 is greater than INTEGER2\n"
-         "  INTEGER1 -le INTEGER2   INTEGER1 is less than or equal to INTEGER2\n"
-         "  INTEGER1 -lt INTEGER2   INTEGER1 is less than INTEGER2\n"
-         "  INTEGER1 -ne INTEGER2   INTEGER1 is not equal to INTEGER2\n"
-         "\n"
-         "  FILE1 -ef FILE2   FILE1 and FILE2 have the same device and inode numbers\n"
-         "  FILE1 -nt FILE2   FILE1 is newer (modification date) than FILE2\n"
-         "  FILE1 -ot FILE2   FILE1 is older than FILE2\n"
-         "\n"
-         "  -G FILE     FILE exists and is owned by the effective group ID\n"
-         "  -L FILE     FILE exists and is a symbolic link\n"
-         "  -O FILE     FILE exists and is owned by the effective user ID\n"
-         "  -S FILE     FILE exists and is a socket\n"
-         "  -b FILE     FILE exists and is block special\n"
-         "  -c FILE     FILE exists and is character special\n"
-         "  -d FILE     FILE exists and is a directory\n"
-         "  -e FILE     FILE exists\n"
-         "  -f FILE     FILE exists and is a regular file\n"
-         "  -g FILE     FILE exists and is set-group-ID\n"
-         "  -k FILE     FILE exists and has its sticky bit set\n"
-         "  -p FILE     FILE exists and is a named pipe\n"
-         "  -r FILE     FILE exists and is readable\n"
-         "  -s FILE     FILE exists and has a size greater than zero\n"
-         "  -t          standard output is opened on a terminal\n"
-         "  -t FD       file descriptor FD is opened on a terminal\n"
-         "  -u FILE     FILE exists and its set-user-ID bit is set\n"
-         "  -w FILE     FILE exists and is writable\n"
-         "  -x FILE     FILE exists and is executable\n"
-         "\n"
-         "  --help      display this help and exit\n"
-         "  --version   output version information and exit\n"
-         "\n"
-         "Beware that parentheses need to be escaped by backslashes for shells.\n"
-         "INTEGER may also be -l STRING, which evaluates to the length of STRING.\n";
 }
 
 std::string describe(const std::vector<std::string>& argv) {
@@ -107,6 +50,8 @@ void set_mtime(const std::string& path, time_t seconds, long nanoseconds) {
 class Cli : public ::testing::Test {
  protected:
   static std::string root;
+  // Empty when the fixture holds "@/foreign"; otherwise why it does not.
+  static std::string foreign_missing;
 
   // A short path: a socket's name must fit in sun_path.
   static void SetUpTestSuite() {
@@ -124,8 +69,14 @@ class Cli : public ::testing::Test {
     make_file(at("noperm"), "x", 0);
     make_file(at("setuid"), "x", 04755);
     make_file(at("setgid"), "x", 02755);
+    // Only root can give a file away; everyone else runs without it and
+    // skips the rows that name it.
     make_file(at("foreign"), "x", 0644);
-    ASSERT_EQ(chown(at("foreign").c_str(), 12345, 12345), 0) << "needs root";
+    if (chown(at("foreign").c_str(), 12345, 12345) != 0) {
+      foreign_missing = "a file of another owner needs root (chown failed: " +
+                        std::string(std::strerror(errno)) + ")";
+      unlink(at("foreign").c_str());
+    }
     ASSERT_EQ(symlink("file", at("link").c_str()), 0);
     ASSERT_EQ(symlink("no-such-target", at("dangling").c_str()), 0);
     ASSERT_EQ(link(at("file").c_str(), at("hardlink").c_str()), 0);
@@ -167,6 +118,7 @@ class Cli : public ::testing::Test {
 };
 
 std::string Cli::root;
+std::string Cli::foreign_missing;
 
 // The name a Windows program sees under wine when started by an absolute
 // path: the path on drive Z:, with backslashes.
@@ -200,10 +152,15 @@ TEST_F(Cli, CaseTable) {
       name = wine_name(path);
       if (!err.empty()) err = name + err.substr(argv[0].size());
     }
+    if ((c.flags & case_foreign) && !foreign_missing.empty()) {
+      std::printf("[  SKIPPED ] %s: %s\n", describe(c.argv).c_str(),
+                  foreign_missing.c_str());
+      continue;
+    }
     SCOPED_TRACE(describe(argv));
     spawn_result r = spawn_program(path, argv, options);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.out == "<usage>" ? usage_text(name) : c.out);
+    EXPECT_EQ(r.out, c.out == "<usage>" ? expected_usage(name) : c.out);
     EXPECT_EQ(r.err, err);
     ++run;
   }
@@ -213,7 +170,8 @@ TEST_F(Cli, CaseTable) {
 TEST_F(Cli, BlockDevice) {
   std::string device = root + "/block";
   if (mknod(device.c_str(), S_IFBLK | 0600, makedev(7, 200)) != 0)
-    GTEST_SKIP() << "cannot make a block device here";
+    GTEST_SKIP() << "a block device node needs root (mknod: "
+                 << std::strerror(errno) << ")";
   EXPECT_EQ(spawn_program(program_path(), {"test", "-b", device}).status, 0);
   EXPECT_EQ(spawn_program(program_path(), {"test", "-c", device}).status, 1);
   unlink(device.c_str());

@@ -11,7 +11,7 @@ add_test(NAME install_tree
           -DBUILD_DIR=${PROJECT_BINARY_DIR}
           -DCONFIG=$<CONFIG>
           -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_tree
-          -DMANUAL=${PROJECT_SOURCE_DIR}/man/test.1
+          -DMANUAL=${TEST_MANUAL}
           -DBRACKET_NAME=${TEST_BRACKET_NAME}
           -DEXE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}
           -P ${CMAKE_CURRENT_LIST_DIR}/install_check.cmake)
@@ -22,7 +22,7 @@ find_program(TEST_GROFF groff)
 add_test(NAME manual_page
   COMMAND ${CMAKE_COMMAND}
           -DGROFF=${TEST_GROFF}
-          -DMANUAL=${PROJECT_SOURCE_DIR}/man/test.1
+          -DMANUAL=${TEST_MANUAL}
           -DPROGRAM_DIR=$<TARGET_FILE_DIR:test_program>
           -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/manual_page
           -P ${CMAKE_CURRENT_LIST_DIR}/manual_check.cmake)
