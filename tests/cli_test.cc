@@ -153,7 +153,7 @@ TEST_F(Cli, CaseTable) {
       if (!err.empty()) err = name + err.substr(argv[0].size());
     }
     if ((c.flags & case_foreign) && !foreign_missing.empty()) {
-      std::printf("[  SKIPPED ] %s: %s\n", describe(c.argv).c_str(),
+      std::printf("row skipped: %s: %s\n", describe(c.argv).c_str(),
                   foreign_missing.c_str());
       continue;
     }
