@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* end = data + size;
     for (;;) {
       const std::uint8_t* stop =
-          static_cast<const std::uint8_t*>(std::memchr(start, '\0', end - start));
+          static_cast<const std::uint8_t*>(std::memchr(start, '\0', static_cast<std::size_t>(end - start)));
       if (stop == nullptr) stop = end;
       std::size_t length = static_cast<std::size_t>(stop - start);
       char* word = static_cast<char*>(std::malloc(length + 1));

@@ -390,11 +390,11 @@ std::string expected_usage(const std::string& name) {
   std::ifstream file(TEST_USAGE_FILE, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
-  std::string usage = text.str();
-  if (usage.empty()) return "<" TEST_USAGE_FILE " could not be read>";
+  std::string result = text.str();
+  if (result.empty()) return "<" TEST_USAGE_FILE " could not be read>";
   const std::string hole = "@NAME@";
-  for (std::size_t at = usage.find(hole); at != std::string::npos;
-       at = usage.find(hole, at + name.size()))
-    usage.replace(at, hole.size(), name);
-  return usage;
+  for (std::size_t at = result.find(hole); at != std::string::npos;
+       at = result.find(hole, at + name.size()))
+    result.replace(at, hole.size(), name);
+  return result;
 }

@@ -47,7 +47,8 @@ int eval_terminal_test() {
   if (arg_pos < arg_count && parse_integer(arg_vector[arg_pos], &descriptor))
     ++arg_pos;
   else
-    descriptor = 1;
+    descriptor = 1;  // parse_integer zeroed it: a word that is no integer
+                     // must leave standard output as the default, not 0
   return platform_isatty(descriptor);
 }
 
