@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,7 +119,26 @@ TEST(Robustness, DeepestExpressionsUnderStackLimits) {
 struct broken_output {
   const char* name;
   int (*open_fd)();  // -2: closed in the child
+  // A regular file with this size limit in the child (ulimit -f), or -1.
+  long long file_size_limit = -1;
 };
+
+// An unnamed regular file in the working directory.
+int open_scratch_file() {
+  char path[] = "robustness-XXXXXX";
+  int fd = mkostemp(path, O_CLOEXEC);
+  if (fd >= 0) unlink(path);
+  return fd;
+}
+
+std::string file_contents(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
 
 const broken_output broken_outputs[] = {
     {"closed", [] { return -2; }},
@@ -130,6 +150,8 @@ const broken_output broken_outputs[] = {
        close(ends[0]);
        return ends[1];
      }},
+    {"file at a size limit of 0", open_scratch_file, 0},
+    {"file whose size limit is reached mid-text", open_scratch_file, 10},
 };
 
 TEST(Robustness, OutputThatCannotBeWritten) {
@@ -152,9 +174,17 @@ TEST(Robustness, OutputThatCannotBeWritten) {
       ASSERT_NE(fd, -1);
       spawn_options options;
       (c.on_stdout ? options.stdout_fd : options.stderr_fd) = fd;
+      options.file_size_limit = b.file_size_limit;
       spawn_result r = spawn_program(TEST_PROGRAM_PATH, c.argv, options);
       EXPECT_EQ(r.signal, 0);
       EXPECT_EQ(r.status, c.status);
+      if (b.file_size_limit >= 0) {
+        // What fits under the limit is written, exactly.
+        spawn_result whole = spawn_program(TEST_PROGRAM_PATH, c.argv);
+        const std::string& text = c.on_stdout ? whole.out : whole.err;
+        EXPECT_EQ(file_contents(fd),
+                  text.substr(0, static_cast<std::size_t>(b.file_size_limit)));
+      }
       if (fd >= 0) close(fd);
     }
   }
