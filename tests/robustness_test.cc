@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,11 +21,16 @@ namespace {
 // How many bytes of argument space one more argument of this text costs.
 std::size_t cost(const std::string& word) { return word.size() + 1 + sizeof(char*); }
 
-// The kernel lets arguments and environment fill a quarter of the stack limit.
+// The kernel lets arguments and environment fill a quarter of the stack limit,
+// but never less than 128 KiB, even where that is the whole stack: at the
+// smallest limits the largest vectors leave no room for any program to start.
+// The budget leaves the last 16 KiB to the kernel's own entries, the random
+// offset at which the stack starts, and the program.
 std::size_t argument_budget(unsigned long stack_limit) {
   std::size_t used = cost(TEST_PROGRAM_PATH) + cost("test");
   for (char** e = environ; *e != nullptr; ++e) used += cost(*e);
-  return stack_limit / 4 - used - 16 * 1024;  // slack for the kernel's own entries
+  std::size_t kernel = std::max<std::size_t>(stack_limit / 4, 128 * 1024);
+  return std::min<std::size_t>(kernel, stack_limit) - used - 16 * 1024;
 }
 
 // OPERAND CONNECTIVE OPERAND ... as long as the budget lasts.
@@ -99,7 +105,7 @@ const shape shapes[] = {
 };
 
 TEST(Robustness, DeepestExpressionsUnderStackLimits) {
-  for (unsigned long limit : {512ul << 10, 1ul << 20, 8ul << 20}) {
+  for (unsigned long limit : {128ul << 10, 512ul << 10, 1ul << 20, 8ul << 20}) {
     for (const shape& s : shapes) {
       SCOPED_TRACE(std::string(s.name) + ", stack limit " + std::to_string(limit));
       std::vector<std::string> argv{"test"};
