@@ -20,6 +20,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 programs=("$@")
 if (( ${#programs[@]} == 0 )); then programs=("$root/build/release/test"); fi
+names=("${programs[@]}")  # as given, for the tables
 
 if ! command -v gcc >/dev/null; then
   echo "measure.sh: gcc is needed for the floor program; nothing measured" >&2
@@ -253,11 +254,11 @@ for ((r = 0; r < rounds; r++)); do
     cpu_turns[$i]+="$(awk -v t="$t" -v n="$batch" 'BEGIN { printf "%.3f", t / n }') "
   done
 done
-cpu_median() { tr ' ' '\n' <<<"${cpu_turns[$1]}" | sed '/^$/d' | median; }
+cpu_median() { tr ' ' '\n' <<<"${cpu_turns[$1]}" | sed '/^$/d' | median | awk '{ printf "%.1f", $1 }'; }
 cpu_ratio() {
   paste <(tr ' ' '\n' <<<"${cpu_turns[$1]}" | sed '/^$/d') \
         <(tr ' ' '\n' <<<"${cpu_turns[0]}" | sed '/^$/d') |
-    awk '{ print $1 / $2 }' | median
+    awk '{ print $1 / $2 }' | median | awk '{ printf "%.3f", $1 }'
 }
 
 glibc_floor_i=$(instructions 0 "${floors[0]}")
@@ -276,7 +277,7 @@ for i in "${!subjects[@]}"; do
     one_i=""
     rss=$(peak_rss "$s")
   else
-    name=$s
+    name=${names[i - ${#floors[@]}]}
     typical_i=$(instructions 0 "$s" "${typical[@]}")
     one_i=$(instructions 0 "$s" x)
     rss=$(peak_rss "$s" "${typical[@]}")
@@ -287,7 +288,8 @@ done
 echo
 echo "| Program | \`test abc = abc\` | \`test -l abc -lt -l abcdef\` | Chain \`x -a x … x\`, 100 001 operands: per operand | 10 001 operands: per operand | Nesting \`( … x … )\`, depth 50 000: per operand | depth 5 000: per operand |"
 echo "|---|---:|---:|---:|---:|---:|---:|"
-for p in "${programs[@]}"; do
+for i in "${!programs[@]}"; do
+  p=${programs[i]}
   one_i=$(instructions 0 "$p" x)
   string_i=$(instructions 0 "$p" abc = abc)
   length_i=$(instructions 0 "$p" -l abc -lt -l abcdef)
@@ -299,7 +301,7 @@ for p in "${programs[@]}"; do
   nesting_small_i=$(instructions 0 "$p" "${nesting[@]}")
   make_nesting 50000
   nesting_i=$(instructions 0 "$p" "${nesting[@]}")
-  echo "| $p | $string_i | $length_i | $(per_operand "$chain_i" "$one_i" 100000) | $(per_operand "$chain_small_i" "$one_i" 10000) | $(per_operand "$nesting_i" "$one_i" 100000) | $(per_operand "$nesting_small_i" "$one_i" 10000) |"
+  echo "| ${names[i]} | $string_i | $length_i | $(per_operand "$chain_i" "$one_i" 100000) | $(per_operand "$chain_small_i" "$one_i" 10000) | $(per_operand "$nesting_i" "$one_i" 100000) | $(per_operand "$nesting_small_i" "$one_i" 10000) |"
 done
 
 # The same typical run once more in this shell's own environment.
@@ -309,7 +311,7 @@ inherited() {
   sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$work/env.cg"
 }
 echo
-echo "In this shell's environment ($(env | wc -c) bytes): glibc floor $(inherited "${floors[0]}"), ${programs[0]} $(inherited "${programs[0]}" "${typical[@]}") instructions."
+echo "In this shell's environment ($(env | wc -c) bytes): glibc floor $(inherited "${floors[0]}"), ${names[0]} $(inherited "${programs[0]}" "${typical[@]}") instructions."
 
 # The largest chain that runs, under each stack limit, against the largest
 # the kernel accepts there.
@@ -318,8 +320,8 @@ echo "Longest argument vector (\`x -a x … x\`, empty environment) that runs to
 echo
 header="| Stack limit | Kernel accepts |"
 rule="|---|---:|"
-for s in "${floors[@]}" "${programs[@]}"; do
-  header+=" $(basename "$s") |"
+for s in "${floor_names[@]}" "${names[@]}"; do
+  header+=" $s |"
   rule+="---:|"
 done
 echo "$header"
@@ -342,7 +344,7 @@ make_chain 100001
 chain_i=$(instructions 0 "$p" "${chain[@]}")
 one_i=$(instructions 0 "$p" x)
 echo
-echo "| Target for ${p} | Measured | Target |"
+echo "| Target for ${names[0]} | Measured | Target |"
 echo "|---|---:|---|"
 echo "| \`test -d DIR -a 3 -lt 10\` / glibc floor, instructions | $(ratio "$typical_i" "$glibc_floor_i") | at most 0.15 |"
 echo "| File | $(kib "$(file_size "$p")") KiB | at most 64 KiB |"

@@ -129,9 +129,9 @@ struct broken_output {
   long long file_size_limit = -1;
 };
 
-// An unnamed regular file in the working directory.
+// An unnamed regular file.
 int open_scratch_file() {
-  char path[] = "robustness-XXXXXX";
+  char path[] = "/tmp/trobust.XXXXXX";
   int fd = mkostemp(path, O_CLOEXEC);
   if (fd >= 0) unlink(path);
   return fd;
