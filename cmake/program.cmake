@@ -77,8 +77,8 @@ int main() {
 endif()
 
 if(TEST_LIBC STREQUAL "musl" AND test_no_musl)
-  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: ${test_no_musl}. "
-                      "On Debian, install musl-tools.")
+  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: ${test_no_musl} "
+                      "(Debian: musl-tools gives musl's toolchain)")
 endif()
 
 # The CTest name "test" is reserved, so the target has another name.
