@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,11 +21,16 @@ namespace {
 // How many bytes of argument space one more argument of this text costs.
 std::size_t cost(const std::string& word) { return word.size() + 1 + sizeof(char*); }
 
-// The kernel lets arguments and environment fill a quarter of the stack limit.
+// The kernel lets arguments and environment fill a quarter of the stack limit,
+// but never less than 128 KiB, even where that is the whole stack: at the
+// smallest limits the largest vectors leave no room for any program to start.
+// The budget leaves the last 16 KiB to the kernel's own entries, the random
+// offset at which the stack starts, and the program.
 std::size_t argument_budget(unsigned long stack_limit) {
   std::size_t used = cost(TEST_PROGRAM_PATH) + cost("test");
   for (char** e = environ; *e != nullptr; ++e) used += cost(*e);
-  return stack_limit / 4 - used - 16 * 1024;  // slack for the kernel's own entries
+  std::size_t kernel = std::max<std::size_t>(stack_limit / 4, 128 * 1024);
+  return std::min<std::size_t>(kernel, stack_limit) - used - 16 * 1024;
 }
 
 // OPERAND CONNECTIVE OPERAND ... as long as the budget lasts.
@@ -98,7 +105,7 @@ const shape shapes[] = {
 };
 
 TEST(Robustness, DeepestExpressionsUnderStackLimits) {
-  for (unsigned long limit : {512ul << 10, 1ul << 20, 8ul << 20}) {
+  for (unsigned long limit : {128ul << 10, 512ul << 10, 1ul << 20, 8ul << 20}) {
     for (const shape& s : shapes) {
       SCOPED_TRACE(std::string(s.name) + ", stack limit " + std::to_string(limit));
       std::vector<std::string> argv{"test"};
@@ -118,7 +125,26 @@ TEST(Robustness, DeepestExpressionsUnderStackLimits) {
 struct broken_output {
   const char* name;
   int (*open_fd)();  // -2: closed in the child
+  // A regular file with this size limit in the child (ulimit -f), or -1.
+  long long file_size_limit = -1;
 };
+
+// An unnamed regular file.
+int open_scratch_file() {
+  char path[] = "/tmp/trobust.XXXXXX";
+  int fd = mkostemp(path, O_CLOEXEC);
+  if (fd >= 0) unlink(path);
+  return fd;
+}
+
+std::string file_contents(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
 
 const broken_output broken_outputs[] = {
     {"closed", [] { return -2; }},
@@ -130,6 +156,8 @@ const broken_output broken_outputs[] = {
        close(ends[0]);
        return ends[1];
      }},
+    {"file at a size limit of 0", open_scratch_file, 0},
+    {"file whose size limit is reached mid-text", open_scratch_file, 10},
 };
 
 TEST(Robustness, OutputThatCannotBeWritten) {
@@ -152,9 +180,17 @@ TEST(Robustness, OutputThatCannotBeWritten) {
       ASSERT_NE(fd, -1);
       spawn_options options;
       (c.on_stdout ? options.stdout_fd : options.stderr_fd) = fd;
+      options.file_size_limit = b.file_size_limit;
       spawn_result r = spawn_program(TEST_PROGRAM_PATH, c.argv, options);
       EXPECT_EQ(r.signal, 0);
       EXPECT_EQ(r.status, c.status);
+      if (b.file_size_limit >= 0) {
+        // What fits under the limit is written, exactly.
+        spawn_result whole = spawn_program(TEST_PROGRAM_PATH, c.argv);
+        const std::string& text = c.on_stdout ? whole.out : whole.err;
+        EXPECT_EQ(file_contents(fd),
+                  text.substr(0, static_cast<std::size_t>(b.file_size_limit)));
+      }
       if (fd >= 0) close(fd);
     }
   }

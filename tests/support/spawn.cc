@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,15 @@ spawn_result spawn_program(const std::string& path,
       rlimit limit{options.stack_limit, options.stack_limit};
       setrlimit(RLIMIT_STACK, &limit);
     }
+    if (options.file_size_limit >= 0) {
+      auto bytes = static_cast<rlim_t>(options.file_size_limit);
+      rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    // A signal ignored here would stay ignored across exec and hide what the
+    // program does about it itself.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     execve(program.c_str(), child_argv.data(), environ);
     _exit(127);
   }

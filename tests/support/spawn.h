@@ -14,6 +14,8 @@ struct spawn_options {
   int stderr_fd = -1;
   // Stack limit for the child in bytes, 0 to inherit.
   unsigned long stack_limit = 0;
+  // File size limit for the child in bytes (ulimit -f), -1 to inherit.
+  long long file_size_limit = -1;
   // Program run in front of the binary (such as an emulator); empty for none.
   std::string emulator;
 };

@@ -1,0 +1,116 @@
+# The shipped program, test_program, and the C library it is linked against.
+#
+#   TEST_LIBC=auto    musl, linked statically, where its toolchain is found and
+#                     the build is a static one for this host; else the system's
+#   TEST_LIBC=musl    musl, or a configure error saying why not
+#   TEST_LIBC=system  the compiler's own C library (glibc on most Linux hosts)
+#
+# A run of the program is mostly process start-up, and a static glibc spends
+# some 17 000 instructions and a 750 KiB file on start-up alone; musl's costs
+# under a thousand. The program needs nothing from the C library that musl
+# lacks, and nothing from the C++ runtime at all.
+#
+# Only the program changes: the in-process harness, unit tests, fuzzer and
+# benchmarks use test_core and test_platform with the system's library.
+
+set(TEST_LIBC auto CACHE STRING "C library of the program: auto, musl or system")
+set_property(CACHE TEST_LIBC PROPERTY STRINGS auto musl system)
+set(TEST_MUSL_SPECS "/usr/lib/${CMAKE_SYSTEM_PROCESSOR}-linux-musl/musl-gcc.specs"
+    CACHE FILEPATH "gcc specs file of musl's toolchain (Debian: musl-tools)")
+if(NOT TEST_LIBC MATCHES "^(auto|musl|system)$")
+  message(FATAL_ERROR "TEST_LIBC is ${TEST_LIBC}: use auto, musl or system")
+endif()
+
+# The flags that build C++ against musl's headers alone. The libstdc++ headers
+# on the machine are configured for glibc, so none are used; without
+# exceptions, RTTI and unwind tables nothing needs the C++ runtime or libgcc_s.
+# Linking names the C library and libgcc (compiler helpers) and nothing else.
+set(test_musl_compile_options
+    -specs=${TEST_MUSL_SPECS} -nostdinc++ -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables -fno-unwind-tables
+    -ffunction-sections -fdata-sections)
+set(test_musl_link_options
+    -specs=${TEST_MUSL_SPECS} -static -nodefaultlibs -Wl,--gc-sections)
+set(test_musl_libraries c gcc)
+
+# Why musl cannot be used here, or empty.
+set(test_no_musl "")
+if(TEST_LIBC STREQUAL "system")
+  set(test_no_musl "TEST_LIBC=system")
+elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
+  set(test_no_musl "not a native Linux build")
+elseif(NOT TEST_LINK_STATIC)
+  set(test_no_musl "dynamic linking asked for")
+elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(test_no_musl "musl's specs file needs g++, not ${CMAKE_CXX_COMPILER_ID}")
+elseif(NOT EXISTS "${TEST_MUSL_SPECS}")
+  set(test_no_musl "no musl toolchain at ${TEST_MUSL_SPECS}")
+else()
+  # The specs file may be there and the library not: try the whole chain on
+  # a program that uses what ours uses.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_QUIET ON)
+  string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${test_musl_compile_options}")
+  # The check's flags reach its link line too, and the specs file may be
+  # read only once there.
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${test_musl_link_options})
+  list(REMOVE_ITEM CMAKE_REQUIRED_LINK_OPTIONS -specs=${TEST_MUSL_SPECS})
+  set(CMAKE_REQUIRED_LIBRARIES ${test_musl_libraries})
+  unset(TEST_MUSL_LINKS CACHE)  # the answer follows the specs path given now
+  check_cxx_source_compiles([[
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+int main() {
+  struct stat s;
+  signal(SIGPIPE, SIG_IGN);
+  _exit(stat("/", &s));
+}]] TEST_MUSL_LINKS)
+  unset(CMAKE_REQUIRED_QUIET)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  unset(CMAKE_REQUIRED_LIBRARIES)
+  if(NOT TEST_MUSL_LINKS)
+    set(test_no_musl "a test program does not build with ${TEST_MUSL_SPECS}")
+  endif()
+endif()
+
+if(TEST_LIBC STREQUAL "musl" AND test_no_musl)
+  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: ${test_no_musl} "
+                      "(Debian: musl-tools gives musl's toolchain)")
+endif()
+
+# The CTest name "test" is reserved, so the target has another name.
+if(NOT test_no_musl)
+  message(STATUS "C library for test: musl, linked statically")
+  # The same sources as test_core and the POSIX layer, compiled again for musl.
+  get_target_property(test_core_sources test_core SOURCES)
+  add_executable(test_program src/front/main.cc src/front/end_program.cc
+                 ${test_core_sources} src/platform/platform-posix.cc)
+  target_include_directories(test_program PRIVATE src)
+  target_compile_options(test_program PRIVATE ${test_musl_compile_options})
+  target_link_options(test_program PRIVATE ${test_musl_link_options})
+  target_link_libraries(test_program PRIVATE ${test_musl_libraries})
+else()
+  if(TEST_LIBC STREQUAL "system" OR NOT TEST_LINK_STATIC OR CMAKE_CROSSCOMPILING)
+    message(STATUS "C library for test: the system's (${test_no_musl})")
+  else()
+    message(STATUS "C library for test: the system's (${test_no_musl}); "
+                   "musl (Debian: musl-tools) gives a program a tenth as costly to start")
+  endif()
+  add_executable(test_program src/front/main.cc src/front/end_program.cc)
+  target_link_libraries(test_program PRIVATE test_core test_platform)
+  if(TEST_LINK_STATIC)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+    check_cxx_source_compiles("int main() { return 0; }" TEST_CAN_LINK_STATIC)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(TEST_CAN_LINK_STATIC)
+      target_link_options(test_program PRIVATE -static)
+    else()
+      message(STATUS "Static linking not available: linking test dynamically")
+    endif()
+  endif()
+endif()
+set_target_properties(test_program PROPERTIES OUTPUT_NAME test)
