@@ -88,7 +88,7 @@ if(NOT test_no_musl)
   get_target_property(test_core_sources test_core SOURCES)
   add_executable(test_program src/front/main.cc src/front/end_program.cc
                  ${test_core_sources} src/platform/platform-posix.cc)
-  target_include_directories(test_program PRIVATE src)
+  target_include_directories(test_program PRIVATE src ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(test_program PRIVATE ${test_musl_compile_options})
   target_link_options(test_program PRIVATE ${test_musl_link_options})
   target_link_libraries(test_program PRIVATE ${test_musl_libraries})
