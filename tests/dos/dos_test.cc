@@ -86,13 +86,18 @@ bool representable(const std::vector<std::string>& words) {
 
 struct dos_case {
   std::string label;
-  char mode;            // f: output to a file, c: on the console, n: to NUL
+  char mode;            // f: output to a file, c: on the console, n: to NUL,
+                        // x: output closed
   std::string program;  // as the runner starts it
   std::string tail;     // the command tail, at most 126 bytes
-  int status;
+  int status;           // -1: either true, or false with a memory diagnostic
   std::string out;      // exactly, CR LF included
   std::string err;
 };
+
+// The two ways a run may end for lack of memory: one line, status 1.
+const std::string no_room_for_words = "C:\\TEST.EXE: argument list too long\r\n";
+const std::string no_room_for_groups = "C:\\TEST.EXE: memory exhausted\r\n";
 
 class Session {
  public:
@@ -167,15 +172,30 @@ class Session {
       SCOPED_TRACE(c.label + "  [" + c.tail + "]");
       auto found = statuses.find(id(i));
       ASSERT_NE(found, statuses.end()) << "no result: the runner stopped early";
-      EXPECT_EQ(found->second, std::to_string(c.status));
-      if (c.mode == 'f') {
-        EXPECT_EQ(read_file(root_ / (id(i) + ".OUT")), c.out);
+      const std::string out = c.mode == 'f' ? read_file(root_ / (id(i) + ".OUT")) : "";
+      const std::string err = read_file(root_ / (id(i) + ".ERR"));
+      if (c.status == -1) {
+        EXPECT_EQ(out, "");
+        if (found->second == "0") {
+          EXPECT_EQ(err, "");
+          ++fitted_;
+        } else {
+          EXPECT_EQ(found->second, "1");
+          EXPECT_TRUE(err == no_room_for_words || err == no_room_for_groups) << err;
+          ++refused_;
+        }
+        continue;
       }
-      EXPECT_EQ(read_file(root_ / (id(i) + ".ERR")), c.err);
+      EXPECT_EQ(found->second, std::to_string(c.status));
+      EXPECT_EQ(out, c.out);
+      EXPECT_EQ(err, c.err);
     }
   }
 
   std::size_t size() const { return cases_.size(); }
+  // Of the cases with status -1: how many fitted, how many were refused.
+  int fitted() const { return fitted_; }
+  int refused() const { return refused_; }
 
   static int run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                  const fs::path& log) {
@@ -223,6 +243,8 @@ class Session {
   fs::path root_;
   std::vector<dos_case> cases_;
   int responses_ = 0;
+  int fitted_ = 0;
+  int refused_ = 0;
 };
 
 void set_time(const fs::path& path, time_t seconds) {
@@ -578,9 +600,30 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
 
   std::vector<std::string> too_many(20000, "x");
   session.add_words("an argument list that cannot fit", 'f', program, too_many, 1, "",
-                    diag("argument list too long"));
+                    no_room_for_words);
+  // Across the edge of memory, for words and for the grammar's groups: each
+  // run is either evaluated or refused with one line, never anything else.
+  for (int operands = 6001; operands <= 7001; operands += 50) {
+    std::vector<std::string> words = {"x"};
+    while (static_cast<int>(words.size()) < operands) words.insert(words.end(), {"-o", "x"});
+    session.add_words("chain near the edge: " + std::to_string(operands), 'f', program,
+                      words, -1, "", "");
+  }
+  for (int depth = 2900; depth <= 3500; depth += 25) {
+    std::vector<std::string> words(static_cast<std::size_t>(depth), "(");
+    words.push_back("x");
+    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+    session.add_words("groups near the edge: " + std::to_string(depth), 'f', program,
+                      words, -1, "", "");
+  }
+
+  // Write errors are no errors: the status stands.
+  session.add_tail("--version with output closed", 'x', program, "--version", 0, "", "");
+  session.add_tail("--help with output closed", 'x', program, "--help", 0, "", "");
 
   session.run_and_check();
+  EXPECT_GT(session.fitted(), 0);
+  EXPECT_GT(session.refused(), 0);
   std::printf("dosbox ran %zu cases\n", session.size());
 }
 

@@ -6,7 +6,7 @@
 // PLAN holds one case per line: "ID MODE PROGRAM TAIL", where TAIL is the
 // rest of the line, passed to PROGRAM as its command tail. Standard error goes
 // to ID.ERR; standard output to ID.OUT (MODE f), stays on the console (MODE
-// c) or goes to NUL (MODE n). "ID STATUS" is appended to RESULT.TXT, STATUS
+// c), goes to NUL (MODE n) or is closed (MODE x). "ID STATUS" is appended to RESULT.TXT, STATUS
 // being the exit status, or "E" and DOS's error code when the program could
 // not be started.
 #include <stdint.h>
@@ -114,6 +114,7 @@ void run_case(char* line, int results) {
   const int saved_out = duplicate(1);
   const int saved_err = duplicate(2);
   if (out_file >= 0) redirect(out_file, 1);
+  if (mode[0] == 'x') dos_close(1);
   if (err_file >= 0) redirect(err_file, 2);
   const int error = dos_exec(program, &parameters);
   redirect(saved_out, 1);
