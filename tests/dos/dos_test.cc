@@ -290,7 +290,7 @@ class Dosbox : public ::testing::Test {
     write_file(root / "SUB.D" / "TOOL.EXE", "MZ");
     fs::create_directory(root / "WILD");
     // Made in reverse order, so that directory order is not name order.
-    for (const char* leaf : {"C.TXT", "B.TXT", "A.TXT", "D.DAT", "F.LOG", "E.LOG"})
+    for (const char* leaf : {"C.TXT", "B.TXT", "AA.TXT", "A.TXT", "D.DAT", "F.LOG", "E.LOG"})
       write_file(root / "WILD" / leaf, "w");
     for (const char* leaf : {"OLD.TXT", "NEW.TXT", "SAME1.TXT", "SAME2.TXT",
                              "NEAR1.TXT", "NEAR2.TXT"})
@@ -557,7 +557,7 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
   session.add_tail("wildcard order, first name", 'f', program, "x WILD\\*.LOG", 1, "",
                    diag("WILD\\E.LOG: binary operator expected"));
   session.add_tail("wildcard order, second name", 'f', program, "( WILD\\*.TXT", 1, "",
-                   diag("')' expected, found WILD\\B.TXT"));
+                   diag("')' expected, found WILD\\AA.TXT"));
   session.add_tail("version line ends in CR LF", 'f', program, "--version", 0,
                    "test - Wexo corvex 1.12\r\n", "");
   session.add_tail("started by a lower-case path, named in upper case", 'f',
