@@ -103,9 +103,11 @@ int query(const char* name, file_status* status, unsigned* attributes) {
   memset(status, 0, sizeof *status);
   status->type = file_type::other;
   *attributes = 0;
-  // A pattern would find some other file.
+  // A pattern would find some other file; DOS takes names into buffers of
+  // 128 bytes, so no longer name is one of its files.
   char canonical[canonical_size];
-  if (has_wildcard(name) || !canonical_name(name, canonical)) {
+  if (has_wildcard(name) || strlen(name) >= canonical_size ||
+      !canonical_name(name, canonical)) {
     errno = ENOENT;
     return -1;
   }

@@ -301,6 +301,10 @@ class Dosbox : public ::testing::Test {
     set_time(root / "SAME2.TXT", 1104537600);
     set_time(root / "NEAR1.TXT", 1104537600);  // one second apart: one DOS stamp
     set_time(root / "NEAR2.TXT", 1104537601);
+    for (const char* leaf : {"Y2037.TXT", "Y2038.TXT", "Y2050.TXT"}) write_file(root / leaf, "t");
+    set_time(root / "Y2037.TXT", 2145830400);  // 2037-12-31
+    set_time(root / "Y2038.TXT", 2147558400);  // 2038-01-20, past 32-bit seconds
+    set_time(root / "Y2050.TXT", 2524608000);  // 2050-01-01
 
     // A FAT floppy image keeps the attributes that a host folder cannot.
     const fs::path image = root / "FAT.IMG";
@@ -516,6 +520,11 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"MISSING -nt OLD.TXT", 1},
       {"NEW.TXT -nt MISSING", 1},
       {"C:\\NEW.TXT -nt c:/old.txt", 0},
+      {"Y2038.TXT -nt Y2037.TXT", 0},
+      {"Y2050.TXT -nt Y2038.TXT", 0},
+      {"Y2037.TXT -nt Y2050.TXT", 1},
+      {"Y2050.TXT -ot NEW.TXT", 1},
+      {"OLD.TXT -ot Y2050.TXT", 0},
       // Start-up: quotes, empty words, escaped quotes, blanks and tabs.
       {"\"a b\" = \"a b\"", 0},
       {"\"a b\" = a", 1},
@@ -615,6 +624,18 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
     words.insert(words.end(), static_cast<std::size_t>(depth), ")");
     session.add_words("groups near the edge: " + std::to_string(depth), 'f', program,
                       words, -1, "", "");
+  }
+
+  // Names longer than DOS takes are no files; the lookup does not go past
+  // them either.
+  for (std::size_t length : {120u, 127u, 128u, 200u, 300u}) {
+    const std::string name(length, 'N');
+    session.add_words("-e, a name of " + std::to_string(length), 'f', program, {"-e", name},
+                      1, "", "");
+    session.add_words("-x, a name of " + std::to_string(length), 'f', program, {"-x", name},
+                      1, "", "");
+    session.add_words("-ef, a name of " + std::to_string(length), 'f', program,
+                      {"C:\\" + name, "-ef", "C:\\" + name}, 1, "", "");
   }
 
   // Write errors are no errors: the status stands.
