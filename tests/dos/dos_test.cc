@@ -148,7 +148,7 @@ class Session {
     write_file(root_ / "PLAN.TXT", plan);
     write_file(root_ / "DOSBOX.CNF", config());
 
-    std::vector<std::string> argv = {"timeout", "600", "dosbox", "-conf",
+    std::vector<std::string> argv = {TEST_TIMEOUT, "600", TEST_DOSBOX, "-conf",
                                      (root_ / "DOSBOX.CNF").string(), "-exit"};
     std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
                                     "HOME=" + root_.string(), "TZ=UTC0"};
@@ -210,7 +210,7 @@ class Session {
     for (const std::string& v : env) vars.push_back(const_cast<char*>(v.c_str()));
     vars.push_back(nullptr);
     pid_t pid;
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), vars.data());
+    int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), vars.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return -1;
     int status = 0;
@@ -310,16 +310,16 @@ class Dosbox : public ::testing::Test {
     const fs::path image = root / "FAT.IMG";
     const fs::path log = root / "tools.log";
     write_file(root / "ro.src", "read only\r\n");
-    ASSERT_EQ(run_tool({"mkfs.fat", "-C", image.string(), "1440"}, log), 0) << read_file(log);
+    ASSERT_EQ(run_tool({TEST_MKFS_FAT, "-C", image.string(), "1440"}, log), 0) << read_file(log);
     for (const char* name : {"RO.TXT", "RW.TXT", "HID.TXT", "SYS.EXE"})
-      ASSERT_EQ(run_tool({"mcopy", "-i", image.string(), (root / "ro.src").string(),
+      ASSERT_EQ(run_tool({TEST_MCOPY, "-i", image.string(), (root / "ro.src").string(),
                           std::string("::") + name}, log), 0) << read_file(log);
-    ASSERT_EQ(run_tool({"mmd", "-i", image.string(), "::RODIR"}, log), 0) << read_file(log);
-    ASSERT_EQ(run_tool({"mattrib", "-i", image.string(), "+r", "::RO.TXT"}, log), 0);
-    ASSERT_EQ(run_tool({"mattrib", "-i", image.string(), "+r", "::SYS.EXE"}, log), 0);
-    ASSERT_EQ(run_tool({"mattrib", "-i", image.string(), "+r", "::RODIR"}, log), 0);
-    ASSERT_EQ(run_tool({"mattrib", "-i", image.string(), "+h", "::HID.TXT"}, log), 0);
-    ASSERT_EQ(run_tool({"mattrib", "-i", image.string(), "+s", "::SYS.EXE"}, log), 0);
+    ASSERT_EQ(run_tool({TEST_MMD, "-i", image.string(), "::RODIR"}, log), 0) << read_file(log);
+    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::RO.TXT"}, log), 0);
+    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::SYS.EXE"}, log), 0);
+    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::RODIR"}, log), 0);
+    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+h", "::HID.TXT"}, log), 0);
+    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+s", "::SYS.EXE"}, log), 0);
     fs::remove(root / "ro.src");
   }
 
