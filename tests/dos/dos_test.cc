@@ -606,6 +606,8 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
                    "-l @" + session.add_response_file({"abcd", "-eq", "3"}), 1, "", "");
   write_file(root / "CRLF.RSP", "-l \"a\r\nb\" -eq 4\r\n");
   session.add_tail("a line end inside quotes stays", 'f', program, "@CRLF.RSP", 0, "", "");
+  write_file(root / "CTRLZ.RSP", std::string("-l abc\x1a -eq 9\r\n"));
+  session.add_tail("Ctrl-Z ends a response file", 'f', program, "@CTRLZ.RSP -eq 3", 0, "", "");
 
   std::vector<std::string> too_many(20000, "x");
   session.add_words("an argument list that cannot fit", 'f', program, too_many, 1, "",

@@ -245,15 +245,20 @@ void feed(splitter& s, char c) {
 }
 
 // The words of a response file: split like the tail, line ends as blanks.
-// Response files do not nest.
+// A Ctrl-Z ends the text, as in every DOS text file. Response files do not
+// nest.
 void read_response_file(int handle) {
   static char chunk[256];
+  constexpr char end_of_text = 0x1A;
   splitter s{};
   s.from_file = true;
-  for (;;) {
+  for (bool more = true; more;) {
     const unsigned got = dos_read(handle, chunk, sizeof chunk);
-    if (got == 0) break;
-    for (unsigned i = 0; i < got; ++i) feed(s, chunk[i]);
+    more = got > 0;
+    for (unsigned i = 0; i < got && more; ++i) {
+      if (chunk[i] == end_of_text) more = false;
+      else feed(s, chunk[i]);
+    }
   }
   end_word(s);
 }
