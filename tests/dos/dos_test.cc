@@ -418,6 +418,7 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-b NOTES.TXT", 1},
       {"-c NOTES.TXT", 1},
       {"-d DIR", 0},
+      {"-s C:\\", 1},  // a root directory has no entry, and no size
       {"-d DIR\\", 0},
       {"-d DIR/", 0},
       {"-e NOTES.TXT\\", 1},  // a file is no directory
@@ -458,6 +459,7 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-w A:\\RW.TXT", 0},
       {"-w a:/rw.txt", 0},
       {"-d A:\\RODIR", 0},
+      {"-s A:\\RODIR", 1},  // FAT gives a directory's entry the size 0
       {"-w A:\\RODIR", 0},  // the mark means nothing on a directory
       {"-x A:\\RODIR", 0},
       {"-e A:\\HID.TXT", 0},
