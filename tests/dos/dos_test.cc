@@ -334,7 +334,6 @@ struct answer {
 
 TEST_F(Dosbox, CaseTableAndDosAnswers) {
   Session session(root);
-
   const std::string program = dos_test_name;
 
   // --- The case table ------------------------------------------------------
