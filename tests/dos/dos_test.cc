@@ -305,6 +305,25 @@ class Dosbox : public ::testing::Test {
     set_time(root / "Y2037.TXT", 2145830400);  // 2037-12-31
     set_time(root / "Y2038.TXT", 2147558400);  // 2038-01-20, past 32-bit seconds
     set_time(root / "Y2050.TXT", 2524608000);  // 2050-01-01
+    // Two seconds apart across the boundaries of minutes, hours, days,
+    // months, leap days and years: the later file of each pair is newer.
+    const time_t pairs[][2] = {
+        {315532802, 315532804},    // 1980-01-01 00:00:02, the first DOS stamps
+        {1104577138, 1104577140},  // 2005-01-01 10:58:58, 10:59:00
+        {1104577198, 1104577200},  // 2005-01-01 10:59:58, 11:00:00
+        {980985598, 980985600},    // 2001-01-31 23:59:58, 2001-02-01
+        {1078099198, 1078099200},  // 2004-02-29 23:59:58, 2004-03-01
+        {946684798, 946684800},    // 1999-12-31 23:59:58, 2000-01-01
+        {4107542398, 4107542400},  // 2100-02-28 23:59:58, 2100-03-01 (no leap day)
+    };
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+      for (int later = 0; later < 2; ++later) {
+        const fs::path file = root / time_pair_name(i, later != 0);
+        write_file(file, "t");
+        set_time(file, pairs[i][later]);
+      }
+      time_pairs = i + 1;
+    }
 
     // A FAT floppy image keeps the attributes that a host folder cannot.
     const fs::path image = root / "FAT.IMG";
@@ -323,7 +342,12 @@ class Dosbox : public ::testing::Test {
     fs::remove(root / "ro.src");
   }
 
+  static std::string time_pair_name(std::size_t pair, bool later) {
+    return "T" + std::to_string(pair) + (later ? "B.TXT" : "A.TXT");
+  }
+
   fs::path root;
+  std::size_t time_pairs = 0;
 };
 
 // Status only, nothing printed: the bulk of the DOS answers.
@@ -559,6 +583,13 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
   };
   for (const answer& a : answers)
     session.add_tail(std::string("dos: ") + a.tail, 'f', program, a.tail, a.status, "", "");
+  for (std::size_t i = 0; i < time_pairs; ++i) {
+    const std::string early = time_pair_name(i, false), late = time_pair_name(i, true);
+    session.add_tail("time pair " + std::to_string(i), 'f', program,
+                     late + " -nt " + early, 0, "", "");
+    session.add_tail("time pair " + std::to_string(i), 'f', program,
+                     early + " -nt " + late, 1, "", "");
+  }
 
   // --- DOS answers with messages ----------------------------------------------
   auto diag = [&](const std::string& message) {
