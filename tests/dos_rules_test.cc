@@ -195,4 +195,63 @@ TEST_F(DosLookupDirectory, LimitCountsTheWholeName) {
   EXPECT_EQ(find(too_long), "");
 }
 
+// The lookup as DOS makes it: without long file names a name whose last
+// component has a "." is tried only as it stands.
+TEST(DosFindProgram, ExtensionsOnlyWithoutADotOrWithLongNames) {
+  struct program_case {
+    const char* name;
+    bool long_names;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> tool = {"TOOL.com", "TOOL.exe", "TOOL.bat", "TOOL.btm",
+                                         "TOOL.sh",  "TOOL.ksh", "TOOL.pl",  "TOOL.sed",
+                                         "TOOL"};
+  const program_case cases[] = {
+      {"TOOL", false, tool},
+      {"TOOL", true, tool},
+      {"NOTES.TXT", false, {"NOTES.TXT"}},
+      {"NOTES.TXT", true, {"NOTES.TXT.com", "NOTES.TXT.exe", "NOTES.TXT.bat",
+                           "NOTES.TXT.btm", "NOTES.TXT.sh", "NOTES.TXT.ksh",
+                           "NOTES.TXT.pl", "NOTES.TXT.sed", "NOTES.TXT"}},
+      {"SUB.D\\T", false, {"SUB.D\\T.com", "SUB.D\\T.exe", "SUB.D\\T.bat", "SUB.D\\T.btm",
+                           "SUB.D\\T.sh", "SUB.D\\T.ksh", "SUB.D\\T.pl", "SUB.D\\T.sed",
+                           "SUB.D\\T"}},
+      {"A.B/T.X", false, {"A.B/T.X"}},
+      {"C:.X", false, {"C:.X"}},
+      {"C:X", false, {"C:X.com", "C:X.exe", "C:X.bat", "C:X.btm", "C:X.sh", "C:X.ksh",
+                      "C:X.pl", "C:X.sed", "C:X"}},
+  };
+  for (const program_case& c : cases) {
+    asked.clear();
+    char buffer[512];
+    EXPECT_EQ(dos_find_program(c.name, buffer, sizeof buffer, record_and_deny, c.long_names),
+              nullptr);
+    EXPECT_EQ(asked, c.expected) << c.name << (c.long_names ? " (long names)" : "");
+  }
+}
+
+bool accept_all(const char*) { return true; }
+
+TEST(DosFindProgram, AnsweredNameAndLimits) {
+  char buffer[512];
+  EXPECT_STREQ(dos_find_program("NOTES.TXT", buffer, sizeof buffer, accept_all, false),
+               "NOTES.TXT");
+  EXPECT_STREQ(dos_find_program("TOOL", buffer, sizeof buffer, accept_all, false),
+               "TOOL.com");
+
+  // A name of the limit's length asks nothing; one that does not fit the
+  // buffer is not cut short.
+  asked.clear();
+  std::string too_long(dos_name_limit - 4, 'n');
+  too_long += ".txt";
+  EXPECT_EQ(dos_find_program(too_long.c_str(), buffer, sizeof buffer, record_and_deny, false),
+            nullptr);
+  EXPECT_TRUE(asked.empty());
+  char small[8];
+  std::memset(small, '#', sizeof small);
+  EXPECT_EQ(dos_find_program("ABCD.TXT", small, 8, accept_all, false), nullptr);
+  EXPECT_EQ(small[7], '#');
+  EXPECT_STREQ(dos_find_program("ABC.TXT", small, 8, accept_all, false), "ABC.TXT");
+}
+
 }  // namespace

@@ -64,3 +64,19 @@ bool dos_is_bracket_name(const char* name) {
   if (ends_with_folded(last, length, ".exe")) length -= 4;
   return length == 1 && last[0] == '[';
 }
+
+char* dos_find_program(const char* name, char* buffer, size_t buffer_size,
+                       dos_file_query is_file, bool long_names) {
+  size_t length = bounded_length(name, dos_name_limit);
+  if (length >= dos_name_limit) return nullptr;
+  bool has_extension = false;
+  for (size_t i = 0; i < length; ++i) {
+    if (is_separator(name[i])) has_extension = false;
+    else if (name[i] == '.') has_extension = true;
+  }
+  if (long_names || !has_extension)
+    return dos_find_executable(name, buffer, buffer_size, is_file);
+  if (length >= buffer_size) return nullptr;
+  memcpy(buffer, name, length + 1);
+  return is_file(buffer) ? buffer : nullptr;
+}

@@ -40,4 +40,11 @@ char* dos_find_executable(const char* name, char* buffer,
 // "[.exe.exe" do not.
 bool dos_is_bracket_name(const char* name);
 
+// The lookup as DOS itself makes it: without long file names, a name whose
+// last component (after the last '/', '\\' or ':') already has a "." is only
+// tried as it stands; with long file names in use, as dos_find_executable.
+// The same limits, buffer rules and result as dos_find_executable.
+char* dos_find_program(const char* name, char* buffer, size_t buffer_size,
+                       dos_file_query is_file, bool long_names);
+
 #endif

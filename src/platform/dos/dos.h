@@ -1,0 +1,76 @@
+// The few ways into DOS that the DOS layer needs, and what the start-up code
+// leaves behind for it. Everything lives in the program's one segment.
+#ifndef TEST_PLATFORM_DOS_DOS_H
+#define TEST_PLATFORM_DOS_DOS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Registers in and out of INT 21h; only the low 16 bits of each mean anything
+// to DOS. flags holds the flags after the call.
+struct dos_registers {
+  uint32_t ax, bx, cx, dx, si, di;
+  uint32_t flags;
+};
+
+constexpr uint32_t dos_carry = 1;
+
+extern "C" {
+void dos_call(dos_registers* registers);
+unsigned char dos_far_byte(unsigned segment, unsigned offset);
+}
+
+// INT 21h with AX and the other registers as given; true when DOS did not
+// report an error (carry clear).
+inline bool dos_ok(dos_registers* registers) {
+  dos_call(registers);
+  return (registers->flags & dos_carry) == 0;
+}
+
+// A pointer into this segment as DOS takes it: the offset.
+inline uint32_t dos_offset(const void* pointer) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+// The segment that holds the program, its PSP at offset 0.
+inline unsigned dos_segment() {
+  unsigned short segment;
+  asm("movw %%cs, %0" : "=r"(segment));
+  return segment;
+}
+
+// A byte of the PSP, which starts this segment.
+inline unsigned char dos_psp_byte(unsigned offset) {
+  return *reinterpret_cast<const volatile unsigned char*>(static_cast<uintptr_t>(offset));
+}
+
+// A little-endian 16-bit value, as DOS stores them.
+inline unsigned dos_word(const unsigned char* bytes) {
+  return bytes[0] | (unsigned{bytes[1]} << 8);
+}
+
+// Opens an existing file for reading; -1 when it cannot be opened.
+int dos_open_read(const char* name);
+// Reads up to count bytes; 0 at the end or on an error.
+unsigned dos_read(int handle, void* buffer, unsigned count);
+void dos_close(int handle);
+// Writes all of the bytes, ignoring errors.
+void dos_write(int handle, const void* bytes, unsigned count);
+
+[[noreturn]] void dos_exit(int status);
+
+// Where find-first and find-next leave what they found (the PSP's default
+// place would overwrite the command tail): the attributes at 0x15, the time
+// at 0x16, the date at 0x18, the size at 0x1A and the name at 0x1E.
+extern unsigned char dos_dta[128];
+
+// The program's memory between the end of its data and the stack: the
+// start-up code keeps the argument words at its bottom and the argument
+// vector at its top; what lies between is the heap.
+struct dos_memory {
+  char* low;   // first free byte above the words
+  char* high;  // first byte of the argument vector
+};
+extern dos_memory dos_free;
+
+#endif
