@@ -277,7 +277,8 @@ TEST_F(Windows, AccessSizeAndTimes) {
   });
 }
 
-// On a terminal, wine gives the program a console: -t is true there.
+// On a terminal, wine gives the program a console: -t is true there, and the
+// console's device names exist.
 TEST_F(Windows, TerminalIsAConsole) {
   int master, slave;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -285,9 +286,14 @@ TEST_F(Windows, TerminalIsAConsole) {
   options.stdin_fd = slave;
   options.stdout_fd = slave;
   options.stderr_fd = slave;
-  for (std::vector<std::string> words : {std::vector<std::string>{"-t", "1"}, {"-t"}}) {
-    SCOPED_TRACE(describe(words));
-    EXPECT_EQ(run_windows(program, words, options).status, 0);
+  const answer rows[] = {
+      {{"-t", "1"}, 0},       {{"-t"}, 0},           {{"-e", "CON"}, 0},
+      {{"-c", "conout$"}, 0}, {{"-r", "CONIN$"}, 0}, {{"-f", "CON"}, 1},
+      {{"-x", "CON"}, 1},
+  };
+  for (const answer& row : rows) {
+    SCOPED_TRACE(describe(row.words));
+    EXPECT_EQ(run_windows(program, row.words, options).status, row.status);
   }
   close(master);
   close(slave);
