@@ -108,11 +108,26 @@ bool narrow_ascii(const wchar_t* text, size_t length, char* out, size_t out_size
   return true;
 }
 
+// Is share (the text after "\\" of a UNC name) "SERVER\pipe\..."? The pipes of
+// that server.
+bool is_pipe_share(const wchar_t* share) {
+  const wchar_t* server_end = wcschr(share, L'\\');
+  return server_end != nullptr && server_end != share &&
+         starts_with_folded(server_end + 1, L"pipe\\");
+}
+
 // A name in the device namespace: text begins with "\\.\" or "\\?\". Drives,
 // shares and volumes there are paths on a volume like any other; "pipe\" is
 // the pipes' file system; the rest are devices, named by one component.
 DWORD resolve_device_namespace(wchar_t* text, resolved_name* out) {
   wchar_t* rest = text + 4;
+  if (starts_with_folded(rest, L"unc\\") && is_pipe_share(rest + 4)) {
+    wchar_t* share = rest + 2;  // "\\?\UNC\SERVER\pipe\NAME" as "\\SERVER\pipe\NAME"
+    share[0] = L'\\';
+    share[1] = L'\\';
+    *out = {name_kind::pipe, share, -1};
+    return 0;
+  }
   if ((is_drive(rest) && rest[2] == L'\\') || starts_with_folded(rest, L"unc\\") ||
       starts_with_folded(rest, L"volume{")) {
     text[2] = L'?';  // the same object, without another round of rewriting
@@ -158,13 +173,9 @@ DWORD resolve(const char* name, resolved_name* out) {
     return resolve_device_namespace(full, out);
 
   bool share = full[0] == L'\\' && full[1] == L'\\';
-  if (share) {
-    // \\server\pipe\NAME is a pipe on that server.
-    const wchar_t* server_end = wcschr(full + 2, L'\\');
-    if (server_end != nullptr && starts_with_folded(server_end + 1, L"pipe\\")) {
-      *out = {name_kind::pipe, full, -1};
-      return 0;
-    }
+  if (share && is_pipe_share(full + 2)) {
+    *out = {name_kind::pipe, full, -1};
+    return 0;
   }
   // A long name is given the "\\?\" form itself: already resolved, it means
   // the same, and it works whether or not long paths are enabled.

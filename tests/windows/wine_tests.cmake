@@ -54,7 +54,7 @@ set_tests_properties(windows.case_table PROPERTIES ENVIRONMENT
   "TEST_PROGRAM=${windows_program_dir}/test.exe;TEST_EMULATOR=${TEST_WINE}")
 
 add_executable(windows_test ${CMAKE_CURRENT_LIST_DIR}/windows_test.cc)
-target_link_libraries(windows_test PRIVATE test_spawn GTest::gtest_main)
+target_link_libraries(windows_test PRIVATE test_spawn GTest::gtest_main util)
 target_compile_definitions(windows_test PRIVATE
   WINDOWS_PROGRAM_DIR="${windows_program_dir}"
   WINDOWS_HELPER_DIR="${windows_helper_dir}"
