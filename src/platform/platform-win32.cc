@@ -158,7 +158,7 @@ DWORD resolve(const char* name, resolved_name* out) {
     return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? ERROR_FILENAME_EXCED_RANGE
                                                        : ERROR_INVALID_NAME;
   // "\\?\" asks for the name exactly as written: no slashes turned, no dots
-  // or blanks dropped, no device names recognised.
+  // or blanks dropped, no device names picked out of a path.
   if (wcsncmp(given_text, L"\\\\?\\", 4) == 0) {
     if (given_text[4] == L'\0') return ERROR_FILE_NOT_FOUND;
     return resolve_device_namespace(given_text, out);
@@ -234,6 +234,15 @@ file_type type_of_attributes(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? file_type::directory : file_type::regular;
 }
 
+// Does Windows define the device? Its target goes to target (empty when it
+// does not fit: only a short one is ever looked at).
+bool device_defined(const wchar_t* device, wchar_t* target, DWORD size) {
+  target[0] = L'\0';
+  if (QueryDosDeviceW(device, target, size) != 0) return true;
+  target[0] = L'\0';
+  return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+}
+
 bool console_attached() {
   DWORD process;
   return GetConsoleProcessList(&process, 1) != 0;
@@ -255,7 +264,7 @@ bool device_exists(int index, int* same_as) {
   for (; ascii[i] != '\0'; ++i) device[i] = static_cast<wchar_t>(ascii[i]);
   device[i] = L'\0';
   wchar_t target[MAX_PATH];
-  if (QueryDosDeviceW(device, target, MAX_PATH) == 0) return false;
+  if (!device_defined(device, target, MAX_PATH)) return false;
   static const wchar_t* const links[] = {L"\\dosdevices\\", L"\\??\\"};
   for (const wchar_t* link : links) {
     if (!starts_with_folded(target, link)) continue;
@@ -331,7 +340,7 @@ int query(const char* name, file_status* status, DWORD* attributes, resolved_nam
       return 0;
     case name_kind::device_other: {
       wchar_t target[MAX_PATH];
-      if (QueryDosDeviceW(where->path, target, MAX_PATH) == 0)
+      if (!device_defined(where->path, target, MAX_PATH))
         return fail_with(ERROR_FILE_NOT_FOUND);
       give_unknown_identity(status);
       return 0;
