@@ -83,6 +83,33 @@ TEST(DosFindExecutable, TriesExtensionsInOrderThenTheName) {
   EXPECT_EQ(asked, expected);
 }
 
+// No name denotes a file, so nothing is looked up for it: ".exe" beside it
+// is another file's name.
+TEST(DosFindExecutable, EmptyNameAsksNothing) {
+  asked.clear();
+  char buffer[512];
+  EXPECT_EQ(dos_find_executable("", buffer, sizeof buffer, record_and_deny), nullptr);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST(DosDeviceIndex, WholeDeviceNamesInAnyLetterCase) {
+  struct device_case {
+    const char* name;
+    int expected;
+  };
+  const device_case cases[] = {
+      {"NUL", 0},   {"nul", 0},      {"Con", 1},     {"CONIN$", 2},  {"conout$", 3},
+      {"AUX", 4},   {"prn", 5},      {"COM1", 6},    {"com9", 14},   {"LPT1", 15},
+      {"Lpt9", 23}, {"", -1},        {"NU", -1},     {"NULL", -1},   {"NUL.txt", -1},
+      {"NUL ", -1}, {"COM0", -1},    {"COM10", -1},  {"LPT", -1},    {"CONIN", -1},
+      {"conin$$", -1}, {"\\\\.\\NUL", -1}, {"C:\\NUL", -1}, {"tool.exe", -1},
+  };
+  for (const device_case& c : cases)
+    EXPECT_EQ(dos_device_index(c.name), c.expected) << '"' << c.name << '"';
+  for (int i = 0; i < dos_device_count; ++i)
+    EXPECT_EQ(dos_device_index(dos_device_names[i]), i) << dos_device_names[i];
+}
+
 TEST(DosFindExecutable, NameOfLimitLengthAsksNothing) {
   char buffer[512];
   asked.clear();

@@ -5,10 +5,15 @@
 const char* const dos_executable_extensions[dos_extension_count] = {
     ".com", ".exe", ".bat", ".btm", ".sh", ".ksh", ".pl", ".sed"};
 
+const char* const dos_device_names[dos_device_count] = {
+    "nul",  "con",  "conin$", "conout$", "aux",  "prn",  "com1", "com2",
+    "com3", "com4", "com5",   "com6",    "com7", "com8", "com9", "lpt1",
+    "lpt2", "lpt3", "lpt4",   "lpt5",    "lpt6", "lpt7", "lpt8", "lpt9"};
+
 namespace {
 
 // ASCII-only folding: file names are bytes in the host's code page, and only
-// the extensions (plain ASCII) are ever compared.
+// the extensions and device names (plain ASCII) are ever compared.
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool ends_with_folded(const char* text, size_t length, const char* suffix) {
@@ -42,7 +47,7 @@ bool dos_is_executable_name(const char* name) {
 char* dos_find_executable(const char* name, char* buffer,
                           size_t buffer_size, dos_file_query is_file) {
   size_t length = bounded_length(name, dos_name_limit);
-  if (length >= dos_name_limit) return nullptr;
+  if (length == 0 || length >= dos_name_limit) return nullptr;
 
   // The extensions first, then the name as given.
   for (int i = 0; i <= dos_extension_count; ++i) {
@@ -79,4 +84,13 @@ char* dos_find_program(const char* name, char* buffer, size_t buffer_size,
   if (length >= buffer_size) return nullptr;
   memcpy(buffer, name, length + 1);
   return is_file(buffer) ? buffer : nullptr;
+}
+
+int dos_device_index(const char* name) {
+  size_t length = strlen(name);
+  for (int i = 0; i < dos_device_count; ++i)
+    if (strlen(dos_device_names[i]) == length &&
+        ends_with_folded(name, length, dos_device_names[i]))
+      return i;
+  return -1;
 }

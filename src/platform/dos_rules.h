@@ -27,8 +27,10 @@ using dos_file_query = bool (*)(const char* candidate);
 // Resolves a command name: the name with each executable extension appended,
 // in order, then the name itself; the first candidate for which is_file holds
 // is copied to buffer (buffer_size bytes, terminator included) and buffer is
-// returned. Returns null, with nothing asked, for a name of dos_name_limit
-// characters or more, and never writes a candidate that would not fit. Long
+// returned. Returns null, with nothing asked, for the empty name (no name
+// denotes a file; ".exe" alone is some other file's name) and for a name of
+// dos_name_limit characters or more, and never writes a candidate that would
+// not fit. Long
 // file names are assumed, so the extensions are tried even when the name
 // already has one ("a.b" tries "a.b.com" first).
 char* dos_find_executable(const char* name, char* buffer,
@@ -46,5 +48,17 @@ bool dos_is_bracket_name(const char* name);
 // The same limits, buffer rules and result as dos_find_executable.
 char* dos_find_program(const char* name, char* buffer, size_t buffer_size,
                        dos_file_query is_file, bool long_names);
+
+// The device names of the DOS family, reserved in every directory: "NUL",
+// "CON", "CONIN$", "CONOUT$", "AUX", "PRN", "COM1" to "COM9", "LPT1" to
+// "LPT9", in that order (kept in lower case).
+constexpr int dos_device_count = 24;
+extern const char* const dos_device_names[dos_device_count];
+
+// The position of name in dos_device_names when it is one of them whole, in
+// any letter case; -1 otherwise ("nul" and "Com7" are, "NUL.txt", "COM0",
+// "COM10" and "NUL " are not: which spellings Windows reduces to the device
+// is its own business).
+int dos_device_index(const char* name);
 
 #endif
