@@ -3,9 +3,9 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "state.h"
 #include "integer.h"
 #include "query.h"
+#include "state.h"
 #include "words.h"
 
 namespace {

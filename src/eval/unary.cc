@@ -2,9 +2,9 @@
 
 #include <stdint.h>
 
-#include "state.h"
 #include "integer.h"
 #include "query.h"
+#include "state.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The shipped program's way to end; in-process harnesses replace this unit.
-#include "../platform/platform.h"
 #include "../eval/state.h"
+#include "../platform/platform.h"
 
 void end_program(int status) { platform_exit(status); }

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "../platform/platform.h"
 #include "../eval/state.h"
+#include "../platform/platform.h"
 #include "texts.h"  // generated: the version and the usage text
 
 const long_option long_option_table[] = {
