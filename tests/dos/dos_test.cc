@@ -174,6 +174,9 @@ class Session {
       const std::string out = c.mode == 'f' ? read_file(root_ / (id(i) + ".OUT")) : "";
       const std::string err = read_file(root_ / (id(i) + ".ERR"));
       if (c.status == -1) {
+        // Printed, so that the log shows where memory runs out today.
+        std::printf("%s: %s\n", c.label.c_str(),
+                    found->second == "0" ? "evaluated" : "refused");
         EXPECT_EQ(out, "");
         if (found->second == "0") {
           EXPECT_EQ(err, "");
