@@ -15,71 +15,38 @@ int32_t length_of(const char* s) {
 }
 
 // The value of one side of an integer comparison.
-int32_t integer_side(const char* word, bool is_length,
-                          const char* position) {
+int32_t integer_side(const char* word, bool is_length, const char* position) {
   if (is_length) return length_of(word);
   int32_t value;
   if (!parse_integer(word, &value)) fail_not_integer(position);
   return value;
 }
 
-struct integer_op_texts {
+// The six integer comparisons, in word_kind order from eq to ge: the position
+// texts of their diagnostics, and which outcomes of comparing left with right
+// make them true.
+enum : unsigned char { when_less = 1, when_equal = 2, when_greater = 4 };
+
+struct integer_op {
   const char* before;
   const char* after;
+  unsigned char true_when;
 };
 
-// The position texts of an integer comparison's diagnostics. Every kind is
-// listed, so that a new operator word cannot slip through unnoticed.
-integer_op_texts texts_of(word_kind op) {
-  switch (op) {
-    case word_kind::eq: return {"before -eq", "after -eq"};
-    case word_kind::ne: return {"before -ne", "after -ne"};
-    case word_kind::lt: return {"before -lt", "after -lt"};
-    case word_kind::le: return {"before -le", "after -le"};
-    case word_kind::gt: return {"before -gt", "after -gt"};
-    case word_kind::ge: return {"before -ge", "after -ge"};
-    case word_kind::plain:
-    case word_kind::bang:
-    case word_kind::open:
-    case word_kind::close:
-    case word_kind::dash_a:
-    case word_kind::dash_o:
-    case word_kind::dash_l:
-    case word_kind::dash_letter:
-    case word_kind::string_equal:
-    case word_kind::string_differ:
-    case word_kind::newer:
-    case word_kind::older:
-    case word_kind::same_file:
-      break;
-  }
-  return {"", ""};  // not an integer comparison: never asked
-}
+constexpr integer_op integer_ops[] = {
+    {"before -eq", "after -eq", when_equal},
+    {"before -ne", "after -ne", when_less | when_greater},
+    {"before -lt", "after -lt", when_less},
+    {"before -le", "after -le", when_less | when_equal},
+    {"before -gt", "after -gt", when_greater},
+    {"before -ge", "after -ge", when_greater | when_equal},
+};
+static_assert(static_cast<int>(word_kind::ge) - static_cast<int>(word_kind::eq) + 1 ==
+                  sizeof integer_ops / sizeof integer_ops[0],
+              "one entry per integer comparison, in word_kind order");
 
-bool compare_integers(word_kind op, int32_t left, int32_t right) {
-  switch (op) {
-    case word_kind::eq: return left == right;
-    case word_kind::ne: return left != right;
-    case word_kind::lt: return left < right;
-    case word_kind::le: return left <= right;
-    case word_kind::gt: return left > right;
-    case word_kind::ge: return left >= right;
-    case word_kind::plain:
-    case word_kind::bang:
-    case word_kind::open:
-    case word_kind::close:
-    case word_kind::dash_a:
-    case word_kind::dash_o:
-    case word_kind::dash_l:
-    case word_kind::dash_letter:
-    case word_kind::string_equal:
-    case word_kind::string_differ:
-    case word_kind::newer:
-    case word_kind::older:
-    case word_kind::same_file:
-      break;
-  }
-  return false;  // not an integer comparison: never asked
+const integer_op& integer_op_of(word_kind op) {
+  return integer_ops[static_cast<int>(op) - static_cast<int>(word_kind::eq)];
 }
 
 // A side of "=" or "!=" that carries "-l" compares as the decimal text of the
@@ -173,10 +140,11 @@ int eval_binary(word_kind op, bool left_length) {
     case word_kind::le:
     case word_kind::gt:
     case word_kind::ge: {
-      const integer_op_texts texts = texts_of(op);
-      int32_t l = integer_side(left, left_length, texts.before);
-      int32_t r = integer_side(right, right_length, texts.after);
-      return compare_integers(op, l, r);
+      const integer_op& integer = integer_op_of(op);
+      int32_t l = integer_side(left, left_length, integer.before);
+      int32_t r = integer_side(right, right_length, integer.after);
+      const unsigned char outcome = l < r ? when_less : l == r ? when_equal : when_greater;
+      return (integer.true_when & outcome) != 0;
     }
     case word_kind::plain:
     case word_kind::bang:
