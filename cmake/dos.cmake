@@ -13,8 +13,6 @@ find_program(TEST_DOS_LD NAMES ld.bfd ld REQUIRED)
 find_program(TEST_DOS_OBJCOPY NAMES objcopy REQUIRED)
 
 set(dos_source ${PROJECT_SOURCE_DIR}/src)
-include(${CMAKE_CURRENT_LIST_DIR}/texts.cmake)
-test_generate_texts(${PROJECT_BINARY_DIR}/generated)
 set(dos_flags
   --target=i386-unknown-none-code16 -march=i386 -Os -std=c++17
   -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
@@ -22,7 +20,7 @@ set(dos_flags
   -nostdlibinc -ffunction-sections -fdata-sections
   -isystem ${dos_source}/platform/dos/include -I${dos_source}
   -I${PROJECT_BINARY_DIR}/generated
-  -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wmissing-declarations)
+  ${TEST_WARNINGS})
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
   list(APPEND dos_flags -Werror)
 endif()
