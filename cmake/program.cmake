@@ -15,8 +15,11 @@
 
 set(TEST_LIBC auto CACHE STRING "C library of the program: auto, musl or system")
 set_property(CACHE TEST_LIBC PROPERTY STRINGS auto musl system)
-set(TEST_MUSL_SPECS "/usr/lib/${CMAKE_SYSTEM_PROCESSOR}-linux-musl/musl-gcc.specs"
-    CACHE FILEPATH "gcc specs file of musl's toolchain (Debian: musl-tools)")
+set(TEST_MUSL_DIR "/usr/lib/${CMAKE_SYSTEM_PROCESSOR}-linux-musl"
+    CACHE PATH "Directory of musl's library and its gcc wrapper's settings (Debian: musl-tools)")
+# What musl-gcc hands gcc: musl's headers, start files and library in place of
+# the system's. g++ takes the same file.
+set(test_musl_gcc_file "${TEST_MUSL_DIR}/musl-gcc.specs")
 if(NOT TEST_LIBC MATCHES "^(auto|musl|system)$")
   message(FATAL_ERROR "TEST_LIBC is ${TEST_LIBC}: use auto, musl or system")
 endif()
@@ -26,11 +29,11 @@ endif()
 # exceptions, RTTI and unwind tables nothing needs the C++ runtime or libgcc_s.
 # Linking names the C library and libgcc (compiler helpers) and nothing else.
 set(test_musl_compile_options
-    -specs=${TEST_MUSL_SPECS} -nostdinc++ -fno-exceptions -fno-rtti
+    -specs=${test_musl_gcc_file} -nostdinc++ -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-unwind-tables
     -ffunction-sections -fdata-sections)
 set(test_musl_link_options
-    -specs=${TEST_MUSL_SPECS} -static -nodefaultlibs -Wl,--gc-sections)
+    -specs=${test_musl_gcc_file} -static -nodefaultlibs -Wl,--gc-sections)
 set(test_musl_libraries c gcc)
 
 # Why musl cannot be used here, or empty.
@@ -42,21 +45,21 @@ elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
 elseif(NOT TEST_LINK_STATIC)
   set(test_no_musl "dynamic linking asked for")
 elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(test_no_musl "musl's specs file needs g++, not ${CMAKE_CXX_COMPILER_ID}")
-elseif(NOT EXISTS "${TEST_MUSL_SPECS}")
-  set(test_no_musl "no musl toolchain at ${TEST_MUSL_SPECS}")
+  set(test_no_musl "musl's gcc wrapper settings need g++, not ${CMAKE_CXX_COMPILER_ID}")
+elseif(NOT EXISTS "${test_musl_gcc_file}")
+  set(test_no_musl "no musl toolchain in ${TEST_MUSL_DIR}")
 else()
-  # The specs file may be there and the library not: try the whole chain on
-  # a program that uses what ours uses.
+  # The wrapper's settings may be there and the library not: try the whole
+  # chain on a program that uses what ours uses.
   include(CheckCXXSourceCompiles)
   set(CMAKE_REQUIRED_QUIET ON)
   string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${test_musl_compile_options}")
-  # The check's flags reach its link line too, and the specs file may be
+  # The check's flags reach its link line too, and the wrapper's settings may be
   # read only once there.
   set(CMAKE_REQUIRED_LINK_OPTIONS ${test_musl_link_options})
-  list(REMOVE_ITEM CMAKE_REQUIRED_LINK_OPTIONS -specs=${TEST_MUSL_SPECS})
+  list(REMOVE_ITEM CMAKE_REQUIRED_LINK_OPTIONS -specs=${test_musl_gcc_file})
   set(CMAKE_REQUIRED_LIBRARIES ${test_musl_libraries})
-  unset(TEST_MUSL_LINKS CACHE)  # the answer follows the specs path given now
+  unset(TEST_MUSL_LINKS CACHE)  # the answer follows the directory given now
   check_cxx_source_compiles([[
 #include <signal.h>
 #include <sys/stat.h>
@@ -72,7 +75,7 @@ int main() {
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   unset(CMAKE_REQUIRED_LIBRARIES)
   if(NOT TEST_MUSL_LINKS)
-    set(test_no_musl "a test program does not build with ${TEST_MUSL_SPECS}")
+    set(test_no_musl "a test program does not build against ${TEST_MUSL_DIR}")
   endif()
 endif()
 
