@@ -91,6 +91,31 @@ TEST_F(Query, ModificationTime) {
   EXPECT_EQ(t.nanoseconds, 8);
 }
 
+TEST_F(Query, SameFile) {
+  struct {
+    const char* first;
+    const char* second;
+    std::deque<int> answers;
+    int expected;
+    std::size_t calls;
+  } cases[] = {
+      {"a", "b", {1}, 1, 1},
+      {"a", "b", {0}, 0, 1},
+      {"a", "b", {-ENOENT}, 0, 1},          // a failed query is no error: false
+      {"a", "b", {-EINTR, -EINTR, 1}, 1, 3},  // interrupted: asked again
+      {"a", "b", {-EACCES, 1}, 0, 1},       // any other failure stands
+      {"", "b", {1}, 0, 0},                 // the empty name is no file
+      {"a", "", {1}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + "|" + c.second);
+    fake = fake_host{};
+    fake.same_answers = c.answers;
+    EXPECT_EQ(same_file(c.first, c.second), c.expected);
+    EXPECT_EQ(fake.same_calls.size(), c.calls);
+  }
+}
+
 TEST_F(Query, AccessPassesEverythingThroughOnce) {
   // No empty-name rule and no repetition: the host's answer stands.
   fake.access_errors = {0};

@@ -76,11 +76,6 @@ bool compare_times(const char* left, const char* right, bool newer) {
   return newer ? l.nanoseconds > r.nanoseconds : l.nanoseconds < r.nanoseconds;
 }
 
-bool is_same_file(const char* left, const char* right) {
-  file_status l, r;
-  if (stat_file(left, &l) != 0 || stat_file(right, &r) != 0) return false;
-  return l.device == r.device && l.inode == r.inode;
-}
 
 }  // namespace
 
@@ -133,7 +128,7 @@ int eval_binary(word_kind op, bool left_length) {
       return compare_times(left, right, false);
     case word_kind::same_file:
       if (left_length || right_length) fail_syntax("-ef does not accept -l\n", nullptr);
-      return is_same_file(left, right);
+      return same_file(left, right) == 1;
     case word_kind::eq:
     case word_kind::ne:
     case word_kind::lt:

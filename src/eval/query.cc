@@ -27,6 +27,15 @@ int lstat_file(const char* name, file_status* status) {
   return query_status(platform_lstat, name, status);
 }
 
+int same_file(const char* first, const char* second) {
+  if (first[0] == '\0' || second[0] == '\0') return 0;
+  int result;
+  do {
+    result = platform_same_file(first, second);
+  } while (result < 0 && errno == EINTR);
+  return result == 1 ? 1 : 0;
+}
+
 int access_file(const char* name, access_mode mode) {
   return platform_access(name, mode);
 }

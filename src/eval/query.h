@@ -11,6 +11,10 @@
 int stat_file(const char* name, file_status* status);
 int lstat_file(const char* name, file_status* status);
 
+// 1 when both names denote one existing file, else 0 (also when either
+// query fails). An empty name is no file; an interrupted query is repeated.
+int same_file(const char* first, const char* second);
+
 // The host's access check, unchanged: 0 allowed, -1 refused or missing.
 int access_file(const char* name, access_mode mode);
 

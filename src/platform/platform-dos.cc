@@ -80,24 +80,6 @@ int64_t seconds_of(unsigned date, unsigned time) {
   return static_cast<int64_t>(days) * 86400 + seconds;
 }
 
-// File identity: DOS has no file numbers, so equal canonical names make the
-// same file. Each name gets a number of its own; the last two are
-// remembered, which is all that one comparison needs, and a number is never
-// handed out twice.
-uint64_t identity_of(const char* canonical) {
-  static char names[2][canonical_size];
-  static uint64_t numbers[2];
-  static uint64_t next_number = 1;
-  static int oldest;
-  for (int i = 0; i < 2; ++i)
-    if (numbers[i] != 0 && strcmp(names[i], canonical) == 0) return numbers[i];
-  memcpy(names[oldest], canonical, strlen(canonical) + 1);
-  numbers[oldest] = next_number++;
-  const uint64_t number = numbers[oldest];
-  oldest ^= 1;
-  return number;
-}
-
 // The status of a name and its DOS attributes.
 int query(const char* name, file_status* status, unsigned* attributes) {
   memset(status, 0, sizeof *status);
@@ -111,9 +93,6 @@ int query(const char* name, file_status* status, unsigned* attributes) {
     errno = ENOENT;
     return -1;
   }
-  status->device = static_cast<uint64_t>(canonical[0]);
-  status->inode = identity_of(canonical);
-
   if (is_root(canonical)) {
     *attributes = attribute_directory;
     status->type = file_type::directory;
@@ -188,6 +167,17 @@ int platform_stat(const char* name, file_status* status) {
 
 int platform_lstat(const char* name, file_status* status) {
   return platform_stat(name, status);
+}
+
+// DOS has no file numbers: equal canonical names make the same file.
+int platform_same_file(const char* first, const char* second) {
+  file_status status;
+  unsigned attributes;
+  char a[canonical_size], b[canonical_size];
+  if (query(first, &status, &attributes) != 0 || query(second, &status, &attributes) != 0 ||
+      !canonical_name(first, a) || !canonical_name(second, b))
+    return -1;
+  return strcmp(a, b) == 0 ? 1 : 0;
 }
 
 // Read: the file exists. Write: it is not marked read-only (the mark means

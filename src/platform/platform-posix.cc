@@ -28,8 +28,6 @@ void convert(const struct stat& from, file_status* to) {
   to->size = static_cast<int64_t>(from.st_size);
   to->owner = from.st_uid;
   to->group = from.st_gid;
-  to->device = static_cast<uint64_t>(from.st_dev);
-  to->inode = static_cast<uint64_t>(from.st_ino);
 #if defined(__APPLE__)
   to->modified = {static_cast<int64_t>(from.st_mtimespec.tv_sec),
                   static_cast<int32_t>(from.st_mtimespec.tv_nsec)};
@@ -53,6 +51,12 @@ int platform_lstat(const char* name, file_status* status) {
   if (lstat(name, &record) != 0) return -1;
   convert(record, status);
   return 0;
+}
+
+int platform_same_file(const char* first, const char* second) {
+  struct stat a, b;
+  if (stat(first, &a) != 0 || stat(second, &b) != 0) return -1;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
 }
 
 int platform_access(const char* name, access_mode mode) {

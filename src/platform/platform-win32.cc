@@ -218,12 +218,18 @@ void clear(file_status* status) {
   status->type = file_type::other;
 }
 
+// Which object a name is: the volume serial and the file index.
+struct file_identity {
+  uint64_t volume;
+  uint64_t index;
+};
+
 // Identity that matches no other: used when Windows will not tell which
 // object a name is, so that -ef answers "not the same" instead of guessing.
-void give_unknown_identity(file_status* status) {
+void give_unknown_identity(file_identity* identity) {
   static uint64_t next_unknown = 0;
-  status->device = ~uint64_t{0};
-  status->inode = next_unknown++;
+  identity->volume = ~uint64_t{0};
+  identity->index = next_unknown++;
 }
 
 // The DOS devices share one made-up volume (volume serials have 32 bits), with
@@ -281,7 +287,8 @@ bool device_exists(int index, int* same_as) {
 // A path on a volume. The attributes tell whether it exists without opening
 // it; the open for the identity asks for no access (so it reads nothing and
 // stands in no one's way) and follows links to their target.
-int disk_status(const wchar_t* path, file_status* status, DWORD* attributes) {
+int disk_status(const wchar_t* path, file_status* status, DWORD* attributes,
+                file_identity* identity) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return fail_with(GetLastError());
   HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -295,8 +302,8 @@ int disk_status(const wchar_t* path, file_status* status, DWORD* attributes) {
       status->type = type_of_attributes(info.dwFileAttributes);
       status->size = size_of(info.nFileSizeHigh, info.nFileSizeLow);
       status->modified = time_of(info.ftLastWriteTime);
-      status->device = info.dwVolumeSerialNumber;
-      status->inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+      identity->volume = info.dwVolumeSerialNumber;
+      identity->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
       return 0;
     }
   } else if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
@@ -308,26 +315,27 @@ int disk_status(const wchar_t* path, file_status* status, DWORD* attributes) {
   status->type = type_of_attributes(data.dwFileAttributes);
   status->size = size_of(data.nFileSizeHigh, data.nFileSizeLow);
   status->modified = time_of(data.ftLastWriteTime);
-  give_unknown_identity(status);
+  give_unknown_identity(identity);
   return 0;
 }
 
-// The status behind every query: 0 with *status, *attributes and *where
-// filled, or -1 with errno set.
-int query(const char* name, file_status* status, DWORD* attributes, resolved_name* where) {
+// The status behind every query: 0 with *status, *attributes, *where and
+// *identity filled, or -1 with errno set.
+int query(const char* name, file_status* status, DWORD* attributes, resolved_name* where,
+          file_identity* identity) {
   clear(status);
   *attributes = 0;
   DWORD error = resolve(name, where);
   if (error != 0) return fail_with(error);
   switch (where->kind) {
     case name_kind::disk:
-      return disk_status(where->path, status, attributes);
+      return disk_status(where->path, status, attributes, identity);
     case name_kind::device: {
       int same_as;
       if (!device_exists(where->device, &same_as)) return fail_with(ERROR_FILE_NOT_FOUND);
       status->type = file_type::character_device;
-      status->device = dos_device_volume;
-      status->inode = static_cast<uint64_t>(same_as);
+      identity->volume = dos_device_volume;
+      identity->index = static_cast<uint64_t>(same_as);
       return 0;
     }
     case name_kind::pipe:
@@ -336,13 +344,13 @@ int query(const char* name, file_status* status, DWORD* attributes, resolved_nam
       if (!WaitNamedPipeW(where->path, NMPWAIT_NOWAIT) && GetLastError() != ERROR_SEM_TIMEOUT)
         return fail_with(ERROR_FILE_NOT_FOUND);
       status->type = file_type::fifo;
-      give_unknown_identity(status);
+      give_unknown_identity(identity);
       return 0;
     case name_kind::device_other: {
       wchar_t target[MAX_PATH];
       if (!device_defined(where->path, target, MAX_PATH))
         return fail_with(ERROR_FILE_NOT_FOUND);
-      give_unknown_identity(status);
+      give_unknown_identity(identity);
       return 0;
     }
   }
@@ -371,7 +379,8 @@ bool is_disk_file(const char* candidate) {
   file_status status;
   DWORD attributes;
   resolved_name where;
-  return query(candidate, &status, &attributes, &where) == 0 &&
+  file_identity identity;
+  return query(candidate, &status, &attributes, &where, &identity) == 0 &&
          where.kind == name_kind::disk && status.type == file_type::regular;
 }
 
@@ -380,13 +389,25 @@ bool is_disk_file(const char* candidate) {
 int platform_stat(const char* name, file_status* status) {
   DWORD attributes;
   resolved_name where;
-  return query(name, status, &attributes, &where);
+  file_identity identity;
+  return query(name, status, &attributes, &where, &identity);
 }
 
 // Symbolic links are not reported on this host (-L and -h are false), so the
 // link itself is never asked about.
 int platform_lstat(const char* name, file_status* status) {
   return platform_stat(name, status);
+}
+
+int platform_same_file(const char* first, const char* second) {
+  file_status status;
+  DWORD attributes;
+  resolved_name where;
+  file_identity a, b;
+  if (query(first, &status, &attributes, &where, &a) != 0 ||
+      query(second, &status, &attributes, &where, &b) != 0)
+    return -1;
+  return a.volume == b.volume && a.index == b.index ? 1 : 0;
 }
 
 // Read: the file exists. Write: it exists and is no file marked read-only (the
@@ -397,7 +418,8 @@ int platform_access(const char* name, access_mode mode) {
   file_status status;
   DWORD attributes;
   resolved_name where;
-  if (query(name, &status, &attributes, &where) != 0) return -1;
+  file_identity identity;
+  if (query(name, &status, &attributes, &where, &identity) != 0) return -1;
   bool allowed = true;
   if (mode == access_mode::write)
     allowed = status.type != file_type::regular || !(attributes & FILE_ATTRIBUTE_READONLY);

@@ -33,9 +33,6 @@ struct file_status {
   int64_t size;
   uint64_t owner;
   uint64_t group;
-  // Identity: two names denote the same file when both numbers agree.
-  uint64_t device;
-  uint64_t inode;
   file_time modified;
 };
 
@@ -45,6 +42,12 @@ enum class access_mode : unsigned char { read, write, execute };
 // follows symbolic links, platform_lstat does not.
 int platform_stat(const char* name, file_status* status);
 int platform_lstat(const char* name, file_status* status);
+
+// Identity, asked apart from the status because only -ef needs it and some
+// hosts must open a file to learn it. 1 when both names denote one file (links
+// followed, as platform_stat does), 0 when they denote two, -1 with errno set
+// when either cannot be examined.
+int platform_same_file(const char* first, const char* second);
 
 // 0 when the process may access the file in the given way, -1 otherwise.
 int platform_access(const char* name, access_mode mode);

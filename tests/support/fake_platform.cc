@@ -43,3 +43,15 @@ int platform_access(const char* name, access_mode) {
   errno = error;
   return -1;
 }
+
+int platform_same_file(const char* first, const char* second) {
+  fake.same_calls.push_back(std::string(first) + "|" + second);
+  int answer = -ENOENT;
+  if (!fake.same_answers.empty()) {
+    answer = fake.same_answers.front();
+    fake.same_answers.pop_front();
+  }
+  if (answer >= 0) return answer;
+  errno = -answer;
+  return -1;
+}

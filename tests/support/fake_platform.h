@@ -19,6 +19,8 @@ struct fake_host {
   std::vector<std::string> stat_calls;
   std::deque<int> access_errors;  // 0: allowed
   std::vector<std::string> access_calls;
+  std::deque<int> same_answers;  // 1 or 0, or a negated errno for a failure
+  std::vector<std::string> same_calls;  // both names of each call, "a|b"
 };
 
 // The host the fake platform functions answer from; reset it in each test.
