@@ -102,7 +102,16 @@ else()
     message(STATUS "C library for test: the system's (${test_no_musl}); "
                    "musl (Debian: musl-tools) gives a program a tenth as costly to start")
   endif()
-  add_executable(test_program src/front/main.cc src/front/end_program.cc)
+  if(WIN32)
+    # The entry takes the wide command line: wmain, which mingw starts only
+    # when asked.
+    add_executable(test_program src/front/main-win32.cc src/front/end_program.cc)
+    if(MINGW)
+      target_link_options(test_program PRIVATE -municode)
+    endif()
+  else()
+    add_executable(test_program src/front/main.cc src/front/end_program.cc)
+  endif()
   target_link_libraries(test_program PRIVATE test_core test_platform)
   if(TEST_LINK_STATIC)
     include(CheckCXXSourceCompiles)

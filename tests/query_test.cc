@@ -89,6 +89,13 @@ TEST_F(Query, ModificationTime) {
   EXPECT_EQ(file_mtime("missing", &t), 0);
   EXPECT_EQ(t.seconds, 7);  // untouched
   EXPECT_EQ(t.nanoseconds, 8);
+
+  // A file the host can name but not date (a Windows device) has no time.
+  file_status undated = status_with(0, 0, 0);
+  undated.time_unknown = true;
+  fake.stat_answers = {{0, undated}};
+  EXPECT_EQ(file_mtime("NUL", &t), 0);
+  EXPECT_EQ(t.seconds, 7);
 }
 
 TEST_F(Query, SameFile) {

@@ -42,7 +42,7 @@ int access_file(const char* name, access_mode mode) {
 
 int file_mtime(const char* name, file_time* modified) {
   file_status status;
-  if (stat_file(name, &status) != 0) return 0;
+  if (stat_file(name, &status) != 0 || status.time_unknown) return 0;
   if (modified != nullptr) *modified = status.modified;
   return 1;
 }

@@ -19,7 +19,8 @@ int same_file(const char* first, const char* second);
 int access_file(const char* name, access_mode mode);
 
 // 1 with the modification time stored in *modified (when not null), or 0 when
-// the status query failed, *modified untouched.
+// the status query failed or the host knows no time for the file, *modified
+// untouched.
 int file_mtime(const char* name, file_time* modified);
 
 #endif

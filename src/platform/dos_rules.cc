@@ -48,7 +48,11 @@ char* dos_find_executable(const char* name, char* buffer,
                           size_t buffer_size, dos_file_query is_file) {
   size_t length = bounded_length(name, dos_name_limit);
   if (length == 0 || length >= dos_name_limit) return nullptr;
+  return dos_try_extensions(name, length, buffer, buffer_size, is_file);
+}
 
+char* dos_try_extensions(const char* name, size_t length, char* buffer,
+                         size_t buffer_size, dos_file_query is_file) {
   // The extensions first, then the name as given.
   for (int i = 0; i <= dos_extension_count; ++i) {
     const char* extension = i < dos_extension_count ? dos_executable_extensions[i] : "";

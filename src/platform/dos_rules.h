@@ -36,6 +36,11 @@ using dos_file_query = bool (*)(const char* candidate);
 char* dos_find_executable(const char* name, char* buffer,
                           size_t buffer_size, dos_file_query is_file);
 
+// The candidates of dos_find_executable for the first length bytes of name,
+// without its limits: for a host that measures and trims names its own way.
+char* dos_try_extensions(const char* name, size_t length, char* buffer,
+                         size_t buffer_size, dos_file_query is_file);
+
 // True when the invocation name selects the bracket form: its last component
 // (after the last '/', '\\' or ':'), without one final ".exe" in any letter
 // case, is "[". So "[", "[.exe" and "C:\\bin\\[.EXE" do; "[[", "x[.exe" and

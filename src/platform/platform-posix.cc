@@ -35,6 +35,7 @@ void convert(const struct stat& from, file_status* to) {
   to->modified = {static_cast<int64_t>(from.st_mtim.tv_sec),
                   static_cast<int32_t>(from.st_mtim.tv_nsec)};
 #endif
+  to->time_unknown = false;
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 // The Windows host, through the wide-character Win32 API. Windows, like DOS,
 // has one owner for every file as far as this program can tell, no sticky
-// bit, and decides executability by the name's extension; file identity comes
-// from the volume serial number and the file index of an open handle.
+// bit, and decides executability by the name's extension.
 //
 // Every query first resolves the name as Windows would open it, without
-// opening anything: the argument (in the ANSI code page, which is UTF-8 where
-// the manifest is honoured) becomes UTF-16, and GetFullPathNameW applies the
-// DOS-family rules (drive letters, either slash, trailing dots and blanks,
-// device names such as "C:\dir\nul.txt"). What comes out is one of:
-//  - a path on a volume, asked with GetFileAttributesExW and then opened with
-//    no access at all for its identity (that reads nothing and shares
-//    nothing with other openers);
+// opening anything: the argument (WTF-8, as the entry made it of the wide
+// command line) becomes UTF-16, and GetFullPathNameW applies the DOS-family
+// rules (drive letters, either slash, trailing dots and blanks, device names
+// such as "C:\dir\nul.txt"). What comes out is one of:
+//  - a path on a volume, asked with GetFileAttributesExW. Where that shows a
+//    symbolic link or junction, the link's own data names the target, which
+//    is asked in turn; a link into a pipe or a device is not followed;
 //  - a DOS device (NUL, CON, COM1 ...): a character device, which exists when
 //    Windows defines it; it is never opened, as opening a serial port or a
 //    printer is seen by whoever else uses it;
@@ -18,6 +17,9 @@
 //    exists without connecting to its server;
 //  - any other name in the device namespace (\\.\COM10, \\.\C:): it exists
 //    when Windows defines the device, and is of no type the operators test.
+// Opening a file wakes virus scanners and file-system filters and can recall
+// a file kept offline, so only -ef opens one: the volume serial number and the
+// file index that tell which file it is come from an open handle alone.
 #include "platform.h"
 
 #include <errno.h>
@@ -27,6 +29,7 @@
 #include <windows.h>
 
 #include "dos_rules.h"
+#include "wtf8.h"
 
 // The start-up code must hand over "*" and "?" as written: the words are
 // strings of an expression, not file patterns.
@@ -57,8 +60,10 @@ enum class name_kind : unsigned char {
 
 struct resolved_name {
   name_kind kind;
-  wchar_t* path;  // disk: the path to ask; pipe: the pipe; device_other: the device
-  int device;     // device: the position in dos_device_names
+  wchar_t* path;   // disk: the path to ask; pipe: the pipe; device_other: the device
+  int device;      // device: the position in dos_device_names
+  wchar_t* final;  // disk: where its links lead (set by query)
+  bool program;    // disk: the name has an executable extension (set by query)
 };
 
 void set_errno_from(DWORD error) {
@@ -125,18 +130,18 @@ DWORD resolve_device_namespace(wchar_t* text, resolved_name* out) {
     wchar_t* share = rest + 2;  // "\\?\UNC\SERVER\pipe\NAME" as "\\SERVER\pipe\NAME"
     share[0] = L'\\';
     share[1] = L'\\';
-    *out = {name_kind::pipe, share, -1};
+    *out = {name_kind::pipe, share, -1, nullptr, false};
     return 0;
   }
   if ((is_drive(rest) && rest[2] == L'\\') || starts_with_folded(rest, L"unc\\") ||
       starts_with_folded(rest, L"volume{")) {
     text[2] = L'?';  // the same object, without another round of rewriting
-    *out = {name_kind::disk, text, -1};
+    *out = {name_kind::disk, text, -1, nullptr, false};
     return 0;
   }
   if (starts_with_folded(rest, L"pipe\\")) {
     text[2] = L'.';  // the spelling WaitNamedPipeW takes
-    *out = {name_kind::pipe, text, -1};
+    *out = {name_kind::pipe, text, -1, nullptr, false};
     return 0;
   }
   size_t length = wcslen(rest);
@@ -145,18 +150,13 @@ DWORD resolve_device_namespace(wchar_t* text, resolved_name* out) {
   if (length == 0 || wcschr(rest, L'\\') != nullptr) return ERROR_FILE_NOT_FOUND;
   char ascii[8];
   int device = narrow_ascii(rest, length, ascii, sizeof ascii) ? dos_device_index(ascii) : -1;
-  *out = {device >= 0 ? name_kind::device : name_kind::device_other, rest, device};
+  *out = {device >= 0 ? name_kind::device : name_kind::device_other, rest, device, nullptr, false};
   return 0;
 }
 
-// Where name leads, as Windows resolves it; 0, or the error that makes it no
-// file. Nothing is opened.
-DWORD resolve(const char* name, resolved_name* out) {
-  if (name[0] == '\0') return ERROR_FILE_NOT_FOUND;
-  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, given_text,
-                          static_cast<int>(wide_limit)) == 0)
-    return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? ERROR_FILENAME_EXCED_RANGE
-                                                       : ERROR_INVALID_NAME;
+// Where the UTF-16 name in given_text leads, as Windows resolves it; 0, or
+// the error that makes it no file. Nothing is opened.
+DWORD resolve_text(resolved_name* out) {
   // "\\?\" asks for the name exactly as written: no slashes turned, no dots
   // or blanks dropped, no device names picked out of a path.
   if (wcsncmp(given_text, L"\\\\?\\", 4) == 0) {
@@ -166,7 +166,9 @@ DWORD resolve(const char* name, resolved_name* out) {
 
   wchar_t* full = full_text + prefix_room;
   DWORD length = GetFullPathNameW(given_text, wide_limit, full, nullptr);
-  if (length == 0) return GetLastError();
+  // It may fail without saying why (wine does so for an all-blank name), and
+  // the buffer then holds whatever an earlier name left there.
+  if (length == 0 || full[0] == L'\0') return ERROR_INVALID_NAME;
   if (length >= wide_limit) return ERROR_FILENAME_EXCED_RANGE;
   if (full[0] == L'\\' && full[1] == L'\\' && (full[2] == L'.' || full[2] == L'?') &&
       full[3] == L'\\')
@@ -174,7 +176,7 @@ DWORD resolve(const char* name, resolved_name* out) {
 
   bool share = full[0] == L'\\' && full[1] == L'\\';
   if (share && is_pipe_share(full + 2)) {
-    *out = {name_kind::pipe, full, -1};
+    *out = {name_kind::pipe, full, -1, nullptr, false};
     return 0;
   }
   // A long name is given the "\\?\" form itself: already resolved, it means
@@ -188,8 +190,22 @@ DWORD resolve(const char* name, resolved_name* out) {
       memcpy(full, L"\\\\?\\", 4 * sizeof(wchar_t));
     }
   }
-  *out = {name_kind::disk, full, -1};
+  *out = {name_kind::disk, full, -1, nullptr, false};
   return 0;
+}
+
+// Where name leads; see resolve_text.
+DWORD resolve(const char* name, resolved_name* out) {
+  if (name[0] == '\0') return ERROR_FILE_NOT_FOUND;
+  switch (wtf8_to_utf16(name, given_text, wide_limit)) {
+    case wtf8_result::ok:
+      return resolve_text(out);
+    case wtf8_result::invalid:
+      return ERROR_INVALID_NAME;
+    case wtf8_result::too_long:
+      break;
+  }
+  return ERROR_FILENAME_EXCED_RANGE;
 }
 
 // Seconds and nanoseconds since 1970 from 100-nanosecond ticks since 1601.
@@ -216,20 +232,6 @@ int64_t size_of(DWORD high, DWORD low) {
 void clear(file_status* status) {
   memset(status, 0, sizeof *status);
   status->type = file_type::other;
-}
-
-// Which object a name is: the volume serial and the file index.
-struct file_identity {
-  uint64_t volume;
-  uint64_t index;
-};
-
-// Identity that matches no other: used when Windows will not tell which
-// object a name is, so that -ef answers "not the same" instead of guessing.
-void give_unknown_identity(file_identity* identity) {
-  static uint64_t next_unknown = 0;
-  identity->volume = ~uint64_t{0};
-  identity->index = next_unknown++;
 }
 
 // The DOS devices share one made-up volume (volume serials have 32 bits), with
@@ -284,79 +286,6 @@ bool device_exists(int index, int* same_as) {
   return true;
 }
 
-// A path on a volume. The attributes tell whether it exists without opening
-// it; the open for the identity asks for no access (so it reads nothing and
-// stands in no one's way) and follows links to their target.
-int disk_status(const wchar_t* path, file_status* status, DWORD* attributes,
-                file_identity* identity) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return fail_with(GetLastError());
-  HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    BY_HANDLE_FILE_INFORMATION info;
-    bool known = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info);
-    CloseHandle(handle);
-    if (known) {
-      *attributes = info.dwFileAttributes;
-      status->type = type_of_attributes(info.dwFileAttributes);
-      status->size = size_of(info.nFileSizeHigh, info.nFileSizeLow);
-      status->modified = time_of(info.ftLastWriteTime);
-      identity->volume = info.dwVolumeSerialNumber;
-      identity->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-      return 0;
-    }
-  } else if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    return fail_with(GetLastError());  // a link whose target is not there
-  }
-  // A file that cannot be opened even so (a page file): what its directory
-  // entry tells, without an identity.
-  *attributes = data.dwFileAttributes;
-  status->type = type_of_attributes(data.dwFileAttributes);
-  status->size = size_of(data.nFileSizeHigh, data.nFileSizeLow);
-  status->modified = time_of(data.ftLastWriteTime);
-  give_unknown_identity(identity);
-  return 0;
-}
-
-// The status behind every query: 0 with *status, *attributes, *where and
-// *identity filled, or -1 with errno set.
-int query(const char* name, file_status* status, DWORD* attributes, resolved_name* where,
-          file_identity* identity) {
-  clear(status);
-  *attributes = 0;
-  DWORD error = resolve(name, where);
-  if (error != 0) return fail_with(error);
-  switch (where->kind) {
-    case name_kind::disk:
-      return disk_status(where->path, status, attributes, identity);
-    case name_kind::device: {
-      int same_as;
-      if (!device_exists(where->device, &same_as)) return fail_with(ERROR_FILE_NOT_FOUND);
-      status->type = file_type::character_device;
-      identity->volume = dos_device_volume;
-      identity->index = static_cast<uint64_t>(same_as);
-      return 0;
-    }
-    case name_kind::pipe:
-      // True for a pipe with a free instance, a timeout for one whose
-      // instances are all in use; the server sees neither.
-      if (!WaitNamedPipeW(where->path, NMPWAIT_NOWAIT) && GetLastError() != ERROR_SEM_TIMEOUT)
-        return fail_with(ERROR_FILE_NOT_FOUND);
-      status->type = file_type::fifo;
-      give_unknown_identity(identity);
-      return 0;
-    case name_kind::device_other: {
-      wchar_t target[MAX_PATH];
-      if (!device_defined(where->path, target, MAX_PATH))
-        return fail_with(ERROR_FILE_NOT_FOUND);
-      give_unknown_identity(identity);
-      return 0;
-    }
-  }
-  return fail_with(ERROR_FILE_NOT_FOUND);
-}
-
 // The executable rule on the name Windows resolved: its last component ends
 // in an executable extension. Only the end is looked at, and the extensions
 // are ASCII, so any other character stands in as a byte that matches none.
@@ -373,15 +302,221 @@ bool has_executable_ending(const wchar_t* path) {
   return dos_is_executable_name(ending);
 }
 
+// Windows follows at most this many links in one name.
+constexpr int link_limit = 63;
+
+// What FSCTL_GET_REPARSE_POINT answers: the tag at 0; for a symbolic link and
+// a junction the target's offset and length in bytes at 8 and 10, counted
+// from where the names begin (20 for a link, after its flags at 16; 16 for a
+// junction).
+alignas(8) unsigned char reparse_data[MAXIMUM_REPARSE_DATA_BUFFER_SIZE];
+constexpr DWORD link_is_relative = 1;  // SYMLINK_FLAG_RELATIVE
+
+uint32_t read_le(const unsigned char* at, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
+  return value;
+}
+
+// The length of the root of a resolved path that a target beginning with "\"
+// is relative to: "C:"; 0 for any other form.
+size_t drive_root_length(const wchar_t* path) {
+  if (wcsncmp(path, L"\\\\?\\", 4) == 0) return is_drive(path + 4) ? 6 : 0;
+  return is_drive(path) ? 2 : 0;
+}
+
+// The target of the link at path, resolved like a name into *next, which
+// must be a path on a volume: a link into a pipe or a device is not
+// followed. *is_link is false, with 0, for a reparse point that is no link
+// to another name (a file kept in the cloud, a deduplicated file): its
+// attributes describe the file itself. The link itself is opened, never what
+// it leads to.
+DWORD follow_link(const wchar_t* path, resolved_name* next, bool* is_link) {
+  *is_link = false;
+  HANDLE link = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                            nullptr);
+  if (link == INVALID_HANDLE_VALUE) return ERROR_FILE_NOT_FOUND;
+  DWORD got = 0;
+  bool on_disk = GetFileType(link) == FILE_TYPE_DISK;
+  BOOL read = on_disk && DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, reparse_data,
+                                         sizeof reparse_data, &got, nullptr);
+  DWORD error = read ? 0 : GetLastError();
+  CloseHandle(link);
+  if (!read) {
+    // A file system that shows the attribute but keeps no link data (wine's
+    // drive roots): the attributes are the file's own.
+    if (on_disk && (error == ERROR_NOT_A_REPARSE_POINT || error == ERROR_INVALID_FUNCTION ||
+                    error == ERROR_NOT_SUPPORTED))
+      return 0;
+    return ERROR_FILE_NOT_FOUND;
+  }
+  if (got < 16) return ERROR_FILE_NOT_FOUND;
+  uint32_t tag = read_le(reparse_data, 4);
+  size_t names_at = 16;
+  bool relative = false;
+  if (tag == IO_REPARSE_TAG_SYMLINK) {
+    if (got < 20) return ERROR_FILE_NOT_FOUND;
+    names_at = 20;
+    relative = (read_le(reparse_data + 16, 4) & link_is_relative) != 0;
+  } else if (tag != IO_REPARSE_TAG_MOUNT_POINT) {
+    // Some other kind of link whose target only its file-system filter knows.
+    return IsReparseTagNameSurrogate(tag) ? ERROR_FILE_NOT_FOUND : 0;
+  }
+  *is_link = true;
+  size_t offset = read_le(reparse_data + 8, 2);
+  size_t bytes = read_le(reparse_data + 10, 2);
+  if (bytes == 0 || bytes % 2 != 0 || offset + bytes > got - names_at)
+    return ERROR_FILE_NOT_FOUND;
+  size_t units = bytes / 2;
+  const unsigned char* target = reparse_data + names_at + offset;
+
+  // The text to resolve goes to given_text, which path may share.
+  size_t kept = 0;  // of path, in front of the target
+  if (relative) {
+    if (read_le(target, 2) == L'\\') {
+      kept = drive_root_length(path);
+    } else {
+      for (size_t i = 0; path[i] != L'\0'; ++i)
+        if (path[i] == L'\\') kept = i + 1;
+    }
+    if (kept == 0) return ERROR_FILE_NOT_FOUND;
+    // "\\?\C:\..." loses its prefix so that the target's "." and ".." are
+    // resolved; a long result gets it back.
+    if (wcsncmp(path, L"\\\\?\\", 4) == 0 && is_drive(path + 4)) {
+      path += 4;
+      kept -= 4;
+    }
+  } else {
+    // An absolute target is an object manager name: only "\??\" (the DOS
+    // names) can lead to a file on a volume.
+    if (units < 4 || memcmp(target, L"\\??\\", 8) != 0) return ERROR_FILE_NOT_FOUND;
+  }
+  if (kept + units >= wide_limit) return ERROR_FILENAME_EXCED_RANGE;
+  memmove(given_text, path, kept * sizeof(wchar_t));
+  memcpy(given_text + kept, target, bytes);
+  given_text[kept + units] = L'\0';
+  if (!relative) given_text[1] = L'\\';  // "\??\" as "\\?\"
+  error = resolve_text(next);
+  if (error != 0) return error;
+  return next->kind == name_kind::disk ? 0 : ERROR_FILE_NOT_FOUND;
+}
+
+// The attributes of the file a path on a volume leads to, links followed as
+// Windows follows them when the file is opened; *final is where they led.
+DWORD disk_attributes(wchar_t* path, WIN32_FILE_ATTRIBUTE_DATA* data, wchar_t** final) {
+  for (int links = 0;; ++links) {
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, data)) {
+      DWORD error = GetLastError();
+      return error != 0 ? error : ERROR_FILE_NOT_FOUND;
+    }
+    if (!(data->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) break;
+    if (links == link_limit) return ERROR_CANT_RESOLVE_FILENAME;
+    resolved_name next;
+    bool is_link;
+    DWORD error = follow_link(path, &next, &is_link);
+    if (error != 0) return error;  // a link whose target is not there, or not a file
+    if (!is_link) break;
+    path = next.path;
+  }
+  *final = path;
+  return 0;
+}
+
+// The status behind every query: 0 with *status, *attributes and *where
+// filled (for a path on a volume, where->final is the file it leads to, and
+// where->path holds that too once a link was followed; for a device,
+// where->device is the one it stands for), or -1 with errno set. Nothing is
+// opened but links on the way.
+int query(const char* name, file_status* status, DWORD* attributes, resolved_name* where) {
+  clear(status);
+  *attributes = 0;
+  DWORD error = resolve(name, where);
+  if (error != 0) return fail_with(error);
+  where->final = where->path;
+  switch (where->kind) {
+    case name_kind::disk: {
+      // Judged on the name before its links overwrite the text.
+      where->program = has_executable_ending(where->path);
+      WIN32_FILE_ATTRIBUTE_DATA data;
+      error = disk_attributes(where->path, &data, &where->final);
+      if (error != 0) return fail_with(error);
+      *attributes = data.dwFileAttributes;
+      status->type = type_of_attributes(data.dwFileAttributes);
+      status->size = size_of(data.nFileSizeHigh, data.nFileSizeLow);
+      status->modified = time_of(data.ftLastWriteTime);
+      return 0;
+    }
+    case name_kind::device: {
+      int same_as;
+      if (!device_exists(where->device, &same_as)) return fail_with(ERROR_FILE_NOT_FOUND);
+      status->type = file_type::character_device;
+      status->time_unknown = true;
+      where->device = same_as;
+      return 0;
+    }
+    case name_kind::pipe:
+      // True for a pipe with a free instance, a timeout for one whose
+      // instances are all in use; the server sees neither.
+      if (!WaitNamedPipeW(where->path, NMPWAIT_NOWAIT) && GetLastError() != ERROR_SEM_TIMEOUT)
+        return fail_with(ERROR_FILE_NOT_FOUND);
+      status->type = file_type::fifo;
+      status->time_unknown = true;
+      return 0;
+    case name_kind::device_other: {
+      wchar_t target[MAX_PATH];
+      if (!device_defined(where->path, target, MAX_PATH))
+        return fail_with(ERROR_FILE_NOT_FOUND);
+      status->time_unknown = true;
+      return 0;
+    }
+  }
+  return fail_with(ERROR_FILE_NOT_FOUND);
+}
+
+// Which object a name is: the volume serial and the file index. Unknown when
+// Windows will not tell (a pipe, an unnamed device, a file that cannot be
+// opened even for no access, such as a page file): such a file is the same
+// as no other, so -ef answers "not the same" instead of guessing.
+struct file_identity {
+  bool known;
+  uint64_t volume;
+  uint64_t index;
+};
+
+int identify(const char* name, file_identity* identity) {
+  file_status status;
+  DWORD attributes;
+  resolved_name where;
+  *identity = {false, 0, 0};
+  if (query(name, &status, &attributes, &where) != 0) return -1;
+  if (where.kind == name_kind::device) {
+    *identity = {true, dos_device_volume, static_cast<uint64_t>(where.device)};
+  } else if (where.kind == name_kind::disk) {
+    // No access asked (it reads nothing and stands in no one's way), and no
+    // link followed: where.final is past every link already.
+    HANDLE handle = CreateFileW(where.final, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      BY_HANDLE_FILE_INFORMATION info;
+      if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info))
+        *identity = {true, info.dwVolumeSerialNumber,
+                     (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+      CloseHandle(handle);
+    }
+  }
+  return 0;
+}
+
 // Only a regular file on a volume is a program the lookup may yield: never a
 // directory, a device or a pipe.
 bool is_disk_file(const char* candidate) {
   file_status status;
   DWORD attributes;
   resolved_name where;
-  file_identity identity;
-  return query(candidate, &status, &attributes, &where, &identity) == 0 &&
-         where.kind == name_kind::disk && status.type == file_type::regular;
+  return query(candidate, &status, &attributes, &where) == 0 && where.kind == name_kind::disk &&
+         status.type == file_type::regular;
 }
 
 }  // namespace
@@ -389,8 +524,7 @@ bool is_disk_file(const char* candidate) {
 int platform_stat(const char* name, file_status* status) {
   DWORD attributes;
   resolved_name where;
-  file_identity identity;
-  return query(name, status, &attributes, &where, &identity);
+  return query(name, status, &attributes, &where);
 }
 
 // Symbolic links are not reported on this host (-L and -h are false), so the
@@ -399,15 +533,11 @@ int platform_lstat(const char* name, file_status* status) {
   return platform_stat(name, status);
 }
 
+// The only query that opens a file.
 int platform_same_file(const char* first, const char* second) {
-  file_status status;
-  DWORD attributes;
-  resolved_name where;
   file_identity a, b;
-  if (query(first, &status, &attributes, &where, &a) != 0 ||
-      query(second, &status, &attributes, &where, &b) != 0)
-    return -1;
-  return a.volume == b.volume && a.index == b.index ? 1 : 0;
+  if (identify(first, &a) != 0 || identify(second, &b) != 0) return -1;
+  return a.known && b.known && a.volume == b.volume && a.index == b.index ? 1 : 0;
 }
 
 // Read: the file exists. Write: it exists and is no file marked read-only (the
@@ -418,15 +548,14 @@ int platform_access(const char* name, access_mode mode) {
   file_status status;
   DWORD attributes;
   resolved_name where;
-  file_identity identity;
-  if (query(name, &status, &attributes, &where, &identity) != 0) return -1;
+  if (query(name, &status, &attributes, &where) != 0) return -1;
   bool allowed = true;
   if (mode == access_mode::write)
     allowed = status.type != file_type::regular || !(attributes & FILE_ATTRIBUTE_READONLY);
   else if (mode == access_mode::execute)
     allowed = where.kind == name_kind::disk &&
               (status.type == file_type::directory ||
-               (status.type == file_type::regular && has_executable_ending(where.path)));
+               (status.type == file_type::regular && where.program));
   if (allowed) return 0;
   errno = EACCES;
   return -1;
@@ -466,8 +595,25 @@ uint64_t platform_effective_group() { return 0; }
 
 // The name with the executable extensions, then as given, in the current
 // directory or where the name points; the command search path is not used.
+// The limit counts UTF-16 units, as Windows does. Windows drops the trailing
+// dots and blanks of the last component when it opens a name, so they go
+// before an extension is appended ("tool ." looks for "tool.exe", as "tool"
+// does); a last component of nothing else ("..", " ") names a directory or
+// nothing, never a program. "\\?\" names are taken as written.
 char* find_executable(const char* name, char* buffer) {
-  return dos_find_executable(name, buffer, find_executable_buffer_size, is_disk_file);
+  size_t units = wtf8_utf16_length(name, dos_name_limit);
+  if (units == 0 || units >= dos_name_limit) return nullptr;
+  size_t length = strlen(name);
+  if (strncmp(name, "\\\\?\\", 4) != 0) {
+    size_t component = 0;
+    for (size_t i = 0; i < length; ++i)
+      if (name[i] == '\\' || name[i] == '/' || name[i] == ':') component = i + 1;
+    size_t end = length;
+    while (end > component && (name[end - 1] == '.' || name[end - 1] == ' ')) --end;
+    if (end == component && end < length) return nullptr;
+    length = end;
+  }
+  return dos_try_extensions(name, length, buffer, find_executable_buffer_size, is_disk_file);
 }
 
 bool platform_is_bracket_name(const char* name) { return dos_is_bracket_name(name); }

@@ -34,6 +34,10 @@ struct file_status {
   uint64_t owner;
   uint64_t group;
   file_time modified;
+  // True when the host knows no modification time for the file (a Windows
+  // device or pipe): -nt and -ot then treat it as a file that cannot be
+  // examined. A zeroed status has a time.
+  bool time_unknown;
 };
 
 enum class access_mode : unsigned char { read, write, execute };
@@ -58,8 +62,14 @@ uint64_t platform_effective_group();
 
 // Resolves a command name to an existing file that is not a directory by the
 // host's executable-name rule; no command search path is consulted. The result is written to buffer, never more than find_executable_buffer_size
-// bytes; returns buffer, or null when nothing was found.
+// bytes; returns buffer, or null when nothing was found. Windows looks up
+// names of up to 259 UTF-16 units, each up to three bytes as the program
+// carries them, plus a four-character extension and the terminator.
+#ifdef _WIN32
+constexpr size_t find_executable_buffer_size = 259 * 3 + 4 + 1;
+#else
 constexpr size_t find_executable_buffer_size = 512;
+#endif
 char* find_executable(const char* name, char* buffer);
 
 // True when the invocation name selects the bracket form.
