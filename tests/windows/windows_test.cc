@@ -40,6 +40,7 @@ std::string from_env(const char* name, const char* fallback) {
 const std::string program = from_env("TEST_PROGRAM", WINDOWS_PROGRAM_DIR "/test.exe");
 const std::string program_dir = program.substr(0, program.find_last_of('/'));
 const std::string pipe_server = WINDOWS_HELPER_DIR "/pipe_server.exe";
+const std::string run_wide = WINDOWS_HELPER_DIR "/run_wide.exe";
 const std::string emulator = from_env("TEST_EMULATOR", TEST_WINE_PATH);
 
 // Wine shows the root of the Unix tree as drive Z:.
@@ -48,6 +49,12 @@ std::string dos_path(const std::string& path) {
   for (char& c : name)
     if (c == '/') c = '\\';
   return name;
+}
+
+std::string repeat(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
 }
 
 void replace_all(std::string* text, const std::string& from, const std::string& to) {
@@ -132,6 +139,20 @@ class Windows : public ::testing::Test {
     set_mtime(at("ancient"), -302659200);  // 1960-05-30
     for (const char* copy : {"[.exe", "[.EXE", "x[.exe", "[[.exe", "br[/test.exe"})
       copy_file(program, at(copy));
+
+    // -x counts UTF-16 units: 111 characters in 331 bytes, and names of 259
+    // and 260 units whose characters take three bytes each.
+    const std::string wide_a = repeat("長", 55), wide_b = repeat("実", 55);
+    ASSERT_EQ(mkdir(at(wide_a).c_str(), 0755), 0);
+    write_file(at(wide_a + "/" + wide_b + ".exe"), "x");
+    std::string deep;
+    for (int i = 0; i < 3; ++i) {
+      deep += repeat("長", 80) + "/";
+      ASSERT_EQ(mkdir(at(deep).c_str(), 0755), 0);
+    }
+    write_file(at(deep + repeat("実", 16) + ".exe"), "x");
+    write_file(at(deep + repeat("実", 17) + ".exe"), "x");
+    write_file(at("traced.exe"), "traced");
 
     long_dir = root;
     for (int i = 0; i < 6; ++i) {
@@ -450,7 +471,134 @@ TEST_F(Windows, TrailingDotAndBlank) {
       {{"-x", "notes.txt."}, 1},
       {{"-x", "dir."}, 0},
       {{"-x", "missing.exe."}, 1},
+      // Dropped before the extensions are tried: "tool." and "tool " are
+      // "tool", which tool.exe answers.
+      {{"-x", "tool "}, 0},
+      {{"-x", "tool."}, 0},
+      {{"-x", "TOOL . ."}, 0},
+      {{"-x", "script "}, 0},
+      {{"-x", "{dir}\\tool. "}, 0},
+      {{"-x", "notes."}, 1},
+      {{"-x", "missing "}, 1},
+      {{"-x", "sub\\.."}, 0},  // a directory: ".." names no program
   });
+}
+
+// The lookup's limit of 259 characters counts UTF-16 units, as Windows does,
+// not the bytes the program carries them in (three per character here).
+TEST_F(Windows, ExecutableLookupCountsUtf16Units) {
+  const std::string deep = repeat(repeat("長", 80) + "\\", 3);
+  check({
+      {{"-x", repeat("長", 55) + "\\" + repeat("実", 55)}, 0},  // 111 units, 331 bytes
+      {{"-x", deep + repeat("実", 16)}, 0},                      // 259 units
+      {{"-x", deep + repeat("実", 17)}, 1},                      // 260: not looked up
+      {{"-x", deep + repeat("実", 17) + ".exe"}, 0},             // but it is there
+  });
+}
+
+// An all-blank name resolves to nothing (wine's GetFullPathNameW fails for it
+// without an error code): it is no file, whatever name was asked before it.
+TEST_F(Windows, BlankNameIsNoFile) {
+  check({
+      {{"-e", " "}, 1},
+      {{"-e", "a", "-a", "-e", " "}, 1},
+      {{"a", "-ef", " "}, 1},
+      {{"-d", "dir", "-a", "-d", "  "}, 1},
+      {{"-x", "tool.exe", "-a", "-x", " "}, 1},
+      {{"-e", "NUL", "-a", "-c", " "}, 1},
+      {{"-t", "1", "-a", "-e", " "}, 1},  // standard output is a pipe
+      {{"-t", "1", "-o", "-f", "   "}, 1},
+  });
+}
+
+// No time is known for a device, which is never opened: -nt and -ot are false
+// on either side, as for a file that cannot be examined.
+TEST_F(Windows, DevicesHaveNoTime) {
+  check({
+      {{"-e", "\\\\.\\C:"}, 0},
+      {{"a", "-nt", "NUL"}, 1},
+      {{"NUL", "-ot", "a"}, 1},
+      {{"NUL", "-nt", "ancient"}, 1},
+      {{"ancient", "-ot", "NUL"}, 1},
+      {{"a", "-nt", "\\\\.\\C:"}, 1},
+      {{"\\\\.\\C:", "-ot", "a"}, 1},
+      {{"a", "-nt", "ancient"}, 0},
+  });
+}
+
+// Words the narrow C library turned into U+FFFD: started with a UTF-16
+// command line, each unpaired surrogate reaches the program as its own three
+// bytes, and valid UTF-16 as its UTF-8. ("\\uXXXX" is a UTF-16 unit for the
+// helper that starts the program.) Wine cannot create a file whose name
+// holds one, so naming such a file is not tried here.
+TEST_F(Windows, WideCommandLineKeepsUnpairedSurrogates) {
+  struct wide_case {
+    std::vector<std::string> words;
+    int status;
+    std::string err;
+  };
+  const wide_case cases[] = {
+      {{"\\ud800", "=", "\\udc00"}, 1, ""},
+      {{"\\ud800", "=", "\\ufffd"}, 1, ""},
+      {{"\\ud800", "=", "\\ud800"}, 0, ""},
+      {{"-l", "\\udfff", "-eq", "3"}, 0, ""},
+      {{"\\ud800\\udc00", "!=", "\\ud800"}, 0, ""},
+      {{"-f", "\\u65e5\\u672c.txt"}, 0, ""},  // 日本.txt
+      {{"(", "x", "\\ud800"}, 1, "{exe}: ')' expected, found \xed\xa0\x80\n"},
+      {{"(", "x", "\\u9577"}, 1, "{exe}: ')' expected, found \xe9\x95\xb7\n"},
+      {{"(", "x", "\\ud834\\udd1e"}, 1, "{exe}: ')' expected, found \xf0\x9d\x84\x9e\n"},
+  };
+  for (const wide_case& c : cases) {
+    SCOPED_TRACE(describe(c.words));
+    std::vector<std::string> words = {dos_path(program)};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    spawn_result r = run_windows(run_wide, words);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, expand({c.err})[0]);
+  }
+}
+
+// Opening a file wakes scanners and filters, and opening a pipe is seen by
+// its server: wine's file trace shows that no query but -ef opens the file it
+// is asked about. -ef must, and shows that the trace would tell.
+TEST_F(Windows, OnlySameFileOpensTheFile) {
+  const char* saved = std::getenv("WINEDEBUG");
+  std::string saved_value = saved != nullptr ? saved : "";
+  ASSERT_EQ(setenv("WINEDEBUG", "trace+file", 1), 0);
+  auto opens = [](const std::vector<std::string>& words, int status) {
+    spawn_result r = run_windows(program, words);
+    EXPECT_EQ(r.status, status);
+    int count = 0;
+    size_t start = 0;
+    while (start < r.err.size()) {
+      size_t end = r.err.find('\n', start);
+      if (end == std::string::npos) end = r.err.size();
+      std::string line = r.err.substr(start, end - start);
+      if ((line.find(":CreateFileW ") != std::string::npos ||
+           line.find(":NtCreateFile ") != std::string::npos ||
+           line.find(":NtOpenFile ") != std::string::npos) &&
+          line.find("traced") != std::string::npos)
+        ++count;
+      start = end + 1;
+    }
+    return count;
+  };
+  const answer queries[] = {
+      {{"-e", "traced.exe"}, 0}, {{"-f", "traced.exe"}, 0}, {{"-d", "traced.exe"}, 1},
+      {{"-r", "traced.exe"}, 0}, {{"-w", "traced.exe"}, 0}, {{"-s", "traced.exe"}, 0},
+      {{"-x", "traced.exe"}, 0}, {{"-x", "traced"}, 0},     {{"-O", "traced.exe"}, 0},
+      {{"-G", "traced.exe"}, 0}, {{"-c", "traced.exe"}, 1}, {{"-L", "traced.exe"}, 1},
+      {{"traced.exe", "-nt", "ancient"}, 0}, {{"traced.exe", "-ot", "ancient"}, 1},
+      {{"ancient", "-ot", "traced.exe"}, 0},
+  };
+  for (const answer& q : queries) {
+    SCOPED_TRACE(describe(q.words));
+    EXPECT_EQ(opens(q.words, q.status), 0);
+  }
+  EXPECT_GT(opens({"traced.exe", "-ef", "traced.exe"}, 0), 0);
+  if (saved != nullptr) setenv("WINEDEBUG", saved_value.c_str(), 1);
+  else unsetenv("WINEDEBUG");
 }
 
 // A Windows program started in the background with its standard output read
@@ -533,6 +681,8 @@ TEST_F(Windows, NamedPipeServerSeesNoClient) {
     for (const char* no : {"-f", "-d", "-c", "-s", "-x"}) rows.push_back({{no, n}, 1});
     rows.push_back({{n, "-ef", n}, 1});
     rows.push_back({{n, "-nt", "old"}, 1});  // no time is known for a pipe
+    rows.push_back({{n, "-nt", "ancient"}, 1});
+    rows.push_back({{"ancient", "-ot", n}, 1});
   }
   for (const char* no : {"-e", "-p", "-r"}) rows.push_back({{no, "\\\\.\\pipe\\" + name + "-not"}, 1});
   check(rows);

@@ -28,7 +28,7 @@ ExternalProject_Add(windows_helpers
              -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${windows_helper_dir}/pipe_server.exe)
+  BUILD_BYPRODUCTS ${windows_helper_dir}/pipe_server.exe ${windows_helper_dir}/run_wide.exe)
 
 # The wine set-up, in one place: a prefix of the build tree's own and one
 # server kept up from the first test to the last, so that no run waits for
