@@ -1,9 +1,10 @@
 // The Windows program's own answers, run under wine against files made here:
 // executability by extension, one owner for every file, no links, identity by
 // volume and file index, drive letters and both slashes, the bracket form
-// under "[.exe", UTF-8 words, and the names peculiar to the DOS family:
-// devices, the empty name, long paths, trailing dots and blanks, and named
-// pipes, whose server must never see a status test.
+// under "[.exe", UTF-8 words and a UTF-16 command line, and the names
+// peculiar to the DOS family: devices, the empty and the blank name, long
+// paths, trailing dots and blanks, and named pipes, whose server must never
+// see a status test; and, by wine's file trace, that only -ef opens a file.
 //
 // The program is WINDOWS_PROGRAM_DIR/test.exe unless TEST_PROGRAM names
 // another; the emulator is TEST_EMULATOR or the wine found at configure time.
