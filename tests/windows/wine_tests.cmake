@@ -51,10 +51,10 @@ set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 add_test(NAME windows.case_table COMMAND cli_test --gtest_filter=Cli.CaseTable)
 set_tests_properties(windows.case_table PROPERTIES ENVIRONMENT
-  "TEST_PROGRAM=${windows_program_dir}/test.exe;TEST_EMULATOR=${TEST_WINE}")
+  "TEST_PROGRAM=${windows_program_dir}/test.exe;TEST_FOREIGN_HOST=wine;TEST_EMULATOR=${TEST_WINE}")
 
 add_executable(windows_test ${CMAKE_CURRENT_LIST_DIR}/windows_test.cc)
-target_link_libraries(windows_test PRIVATE test_spawn GTest::gtest_main util)
+target_link_libraries(windows_test PRIVATE test_foreign_host test_spawn GTest::gtest_main util)
 target_compile_definitions(windows_test PRIVATE
   WINDOWS_PROGRAM_DIR="${windows_program_dir}"
   WINDOWS_HELPER_DIR="${windows_helper_dir}"

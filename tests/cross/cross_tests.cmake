@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: MIT
+# The program cross-built for another Linux target (TEST_CROSS_TARGET names
+# cmake/toolchains/linux-<target>.cmake), run by this host's case table:
+# directly where this host runs the target's code, else under the target's
+# emulator. The harness stays a program of this host.
+include(ExternalProject)
+
+set(cross_toolchain ${PROJECT_SOURCE_DIR}/cmake/toolchains/linux-${TEST_CROSS_TARGET}.cmake)
+if(NOT EXISTS ${cross_toolchain})
+  message(FATAL_ERROR "TEST_CROSS_TARGET=${TEST_CROSS_TARGET}: no ${cross_toolchain}")
+endif()
+
+# The toolchain's facts, read in a scope of their own so that none of its
+# settings reach this host's build.
+function(test_read_cross_toolchain)
+  include(${cross_toolchain})
+  set(cross_triplet ${TEST_CROSS_TRIPLET} PARENT_SCOPE)
+  set(cross_compiler ${CMAKE_CXX_COMPILER} PARENT_SCOPE)
+  set(cross_qemu "${TEST_CROSS_QEMU}" PARENT_SCOPE)
+  set(cross_qemu_path "${TEST_CROSS_QEMU_PATH}" PARENT_SCOPE)
+  set(cross_root ${TEST_CROSS_ROOT} PARENT_SCOPE)
+endfunction()
+test_read_cross_toolchain()
+
+find_program(cross_compiler_path ${cross_compiler})
+if(NOT cross_compiler_path)
+  message(FATAL_ERROR "${cross_compiler} not found (Debian: g++-${cross_triplet})")
+endif()
+if(cross_qemu AND NOT cross_qemu_path)
+  message(FATAL_ERROR "${cross_qemu} not found (Debian: qemu-user-static)")
+endif()
+
+# The target's program as its release preset builds it. Built every time:
+# the outer build cannot see which sources changed.
+set(cross_program_dir ${CMAKE_BINARY_DIR}/linux-${TEST_CROSS_TARGET}-program)
+ExternalProject_Add(cross_program
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${cross_program_dir}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${cross_toolchain}
+             -DCMAKE_BUILD_TYPE=Release
+             -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
+             -DBUILD_TESTING=OFF
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${cross_program_dir}/test)
+
+set(cross_environment TEST_PROGRAM=${cross_program_dir}/test)
+if(cross_qemu)
+  list(APPEND cross_environment TEST_FOREIGN_HOST=qemu TEST_EMULATOR=${cross_qemu_path}
+                                TEST_EMULATOR_ROOT=${cross_root})
+endif()
+add_test(NAME linux-${TEST_CROSS_TARGET}.case_table COMMAND cli_test --gtest_filter=Cli.CaseTable)
+set_tests_properties(linux-${TEST_CROSS_TARGET}.case_table PROPERTIES
+  ENVIRONMENT "${cross_environment}" LABELS cross)
