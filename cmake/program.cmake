@@ -45,7 +45,7 @@ elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
 elseif(CMAKE_CROSSCOMPILING)
   # The target's system library comes with its cross compiler; musl for
   # another architecture is not looked for.
-  set(test_no_musl "a cross build for ${CMAKE_SYSTEM_PROCESSOR} takes the target's system library")
+  set(test_no_musl "a cross build for ${test_cross_target} takes the target's system library")
 elseif(NOT TEST_LINK_STATIC)
   set(test_no_musl "dynamic linking asked for")
 elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
