@@ -3,7 +3,7 @@
 # cmake/toolchains/linux-<target>.cmake), run by this host's case table:
 # directly where this host runs the target's code, else under the target's
 # emulator. The harness stays a program of this host.
-include(ExternalProject)
+include(${PROJECT_SOURCE_DIR}/tests/support/foreign_build.cmake)
 
 set(cross_toolchain ${PROJECT_SOURCE_DIR}/cmake/toolchains/linux-${TEST_CROSS_TARGET}.cmake)
 if(NOT EXISTS ${cross_toolchain})
@@ -30,19 +30,14 @@ if(cross_qemu AND NOT cross_qemu_path)
   message(FATAL_ERROR "${cross_qemu} not found (Debian: qemu-user-static)")
 endif()
 
-# The target's program as its release preset builds it. Built every time:
-# the outer build cannot see which sources changed.
+# The target's program as its release preset builds it.
 set(cross_program_dir ${CMAKE_BINARY_DIR}/linux-${TEST_CROSS_TARGET}-program)
-ExternalProject_Add(cross_program
+test_foreign_build(cross_program
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${cross_program_dir}
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${cross_toolchain}
-             -DCMAKE_BUILD_TYPE=Release
-             -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
-             -DBUILD_TESTING=OFF
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${cross_program_dir}/test)
+  TOOLCHAIN ${cross_toolchain}
+  PRODUCT ${cross_program_dir}/test
+  CMAKE_ARGS -DBUILD_TESTING=OFF)
 
 set(cross_environment TEST_PROGRAM=${cross_program_dir}/test)
 if(cross_qemu)
