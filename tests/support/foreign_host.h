@@ -8,8 +8,9 @@
 //   wine    Windows: none of this host's files, only the names "test" and
 //           "[" ("[.exe" beside the program), and the program sees its own
 //           path on drive Z: as its name
-//   dos     dosbox: none of this host's files, only the name "test" (a DOS
-//           file name cannot hold "["), seen as the path DOS gives
+//   dos     dosbox: none of this host's files, only the name "test", seen
+//           as the path DOS gives; no bracket form, since a DOS file name
+//           cannot hold "[" (dosbox refuses it on host folders too)
 #ifndef TEST_SUPPORT_FOREIGN_HOST_H
 #define TEST_SUPPORT_FOREIGN_HOST_H
 
