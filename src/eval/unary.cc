@@ -26,27 +26,20 @@ bool is_executable(const char* name) {
   return access_file(resolved, access_mode::execute) != -1;
 }
 
-// The operand word after the operator, which every operator but -t requires.
-const char* take_operand() {
-  if (arg_pos >= arg_count) fail_missing_argument();
-  return arg_vector[arg_pos++];
-}
-
-bool exists() {
+bool exists(const char* name) {
   file_status status;
-  return has_status(take_operand(), &status);
+  return has_status(name, &status);
 }
 
 // -L, -h: the name itself is a symbolic link, even one that points nowhere.
-bool is_symbolic_link() {
+bool is_symbolic_link(const char* name) {
   file_status status;
-  return lstat_file(take_operand(), &status) == 0 &&
-         status.type == file_type::symbolic_link;
+  return lstat_file(name, &status) == 0 && status.type == file_type::symbolic_link;
 }
 
 // -t [FD]: the descriptor is optional; a word that is not an integer stays
 // for the grammar.
-bool is_terminal() {
+bool is_terminal(const char*) {
   int32_t descriptor = 1;
   if (arg_pos < arg_count && parse_integer(arg_vector[arg_pos], &descriptor))
     ++arg_pos;
@@ -56,43 +49,44 @@ bool is_terminal() {
   return platform_isatty(descriptor) != 0;
 }
 
-// Each test starts with the cursor just past its operator word and takes its
-// operand itself.
+// A test gets the operand word after its operator. The one operator whose
+// operand is optional gets null instead and takes from the cursor what it needs.
 struct unary_operator {
   char letter;
-  bool (*test)();
+  bool (*test)(const char* operand);
+  bool operand_optional = false;
 };
 
 // The unary operators: this table is the whole of the letter set.
 constexpr unary_operator unary_operators[] = {
     {'e', exists},
     {'a', exists},
-    {'f', [] { return is_type(take_operand(), file_type::regular); }},
-    {'d', [] { return is_type(take_operand(), file_type::directory); }},
-    {'c', [] { return is_type(take_operand(), file_type::character_device); }},
-    {'b', [] { return is_type(take_operand(), file_type::block_device); }},
-    {'p', [] { return is_type(take_operand(), file_type::fifo); }},
-    {'S', [] { return is_type(take_operand(), file_type::socket); }},
+    {'f', [](const char* f) { return is_type(f, file_type::regular); }},
+    {'d', [](const char* f) { return is_type(f, file_type::directory); }},
+    {'c', [](const char* f) { return is_type(f, file_type::character_device); }},
+    {'b', [](const char* f) { return is_type(f, file_type::block_device); }},
+    {'p', [](const char* f) { return is_type(f, file_type::fifo); }},
+    {'S', [](const char* f) { return is_type(f, file_type::socket); }},
     {'L', is_symbolic_link},
     {'h', is_symbolic_link},
-    {'u', [] { file_status s; return has_status(take_operand(), &s) && s.set_user_id; }},
-    {'g', [] { file_status s; return has_status(take_operand(), &s) && s.set_group_id; }},
-    {'k', [] { file_status s; return has_status(take_operand(), &s) && s.sticky; }},
-    {'s', [] { file_status s; return has_status(take_operand(), &s) && s.size > 0; }},
-    {'O', [] {
+    {'u', [](const char* f) { file_status s; return has_status(f, &s) && s.set_user_id; }},
+    {'g', [](const char* f) { file_status s; return has_status(f, &s) && s.set_group_id; }},
+    {'k', [](const char* f) { file_status s; return has_status(f, &s) && s.sticky; }},
+    {'s', [](const char* f) { file_status s; return has_status(f, &s) && s.size > 0; }},
+    {'O', [](const char* f) {
        file_status s;
-       return has_status(take_operand(), &s) && s.owner == platform_effective_user();
+       return has_status(f, &s) && s.owner == platform_effective_user();
      }},
-    {'G', [] {
+    {'G', [](const char* f) {
        file_status s;
-       return has_status(take_operand(), &s) && s.group == platform_effective_group();
+       return has_status(f, &s) && s.group == platform_effective_group();
      }},
-    {'r', [] { return access_file(take_operand(), access_mode::read) != -1; }},
-    {'w', [] { return access_file(take_operand(), access_mode::write) != -1; }},
-    {'x', [] { return is_executable(take_operand()); }},
-    {'n', [] { return take_operand()[0] != '\0'; }},
-    {'z', [] { return take_operand()[0] == '\0'; }},
-    {'t', is_terminal},
+    {'r', [](const char* f) { return access_file(f, access_mode::read) != -1; }},
+    {'w', [](const char* f) { return access_file(f, access_mode::write) != -1; }},
+    {'x', is_executable},
+    {'n', [](const char* s) { return s[0] != '\0'; }},
+    {'z', [](const char* s) { return s[0] == '\0'; }},
+    {'t', is_terminal, true},
 };
 constexpr size_t unary_operator_count = sizeof unary_operators / sizeof unary_operators[0];
 
@@ -135,5 +129,9 @@ int eval_unary() {
   const char* word = arg_vector[arg_pos];
   if (!is_unary_operator_letter(word[1])) fail_unary_expected(word);
   ++arg_pos;
-  return unary_operators[unary_slots.slot[static_cast<unsigned char>(word[1])] - 1].test();
+  const unary_operator& op =
+      unary_operators[unary_slots.slot[static_cast<unsigned char>(word[1])] - 1];
+  if (op.operand_optional) return op.test(nullptr);
+  if (arg_pos >= arg_count) fail_missing_argument();
+  return op.test(arg_vector[arg_pos++]);
 }
