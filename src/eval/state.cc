@@ -25,31 +25,3 @@ void fail_syntax(const char* format, const char* argument) {
   platform_write(2, pieces, count);
   end_program(1);
 }
-
-void fail_missing_argument() { fail_syntax("argument expected\n", nullptr); }
-
-void fail_unary_expected(const char* word) {
-  fail_syntax("%s: unary operator expected\n", word);
-}
-
-void fail_binary_expected(const char* word) {
-  fail_syntax("%s: binary operator expected\n", word);
-}
-
-void fail_close_expected(const char* word) {
-  fail_syntax("')' expected, found %s\n", word);
-}
-
-void fail_not_integer(const char* position) {
-  fail_syntax("integer expression expected %s\n", position);
-}
-
-void fail_length_refused(const char* operator_word) {
-  fail_syntax("%s does not accept -l\n", operator_word);
-}
-
-void fail_missing_bracket() { fail_syntax("missing `]'\n", nullptr); }
-
-void fail_too_many_arguments() { fail_syntax("too many arguments\n", nullptr); }
-
-void fail_out_of_memory() { fail_syntax("memory exhausted\n", nullptr); }
