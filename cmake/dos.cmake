@@ -79,7 +79,7 @@ dos_program(test_dos test.exe
   eval/unary.cc
   front/main.cc
   front/end_program.cc
-  platform/platform-dos.cc
+  ${PROJECT_SOURCE_DIR}/${TEST_PLATFORM_SOURCE}
   platform/dos_rules.cc)
 
 if(BUILD_TESTING)

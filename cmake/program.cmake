@@ -87,10 +87,10 @@ endif()
 # The CTest name "test" is reserved, so the target has another name.
 if(NOT test_no_musl)
   message(STATUS "C library for test: musl, linked statically")
-  # The same sources as test_core and the POSIX layer, compiled again for musl.
+  # The same sources as test_core and the platform layer, compiled again for musl.
   get_target_property(test_core_sources test_core SOURCES)
   add_executable(test_program src/front/main.cc src/front/end_program.cc
-                 ${test_core_sources} src/platform/platform-posix.cc)
+                 ${test_core_sources} ${TEST_PLATFORM_SOURCE})
   target_include_directories(test_program PRIVATE src ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(test_program PRIVATE ${test_musl_compile_options})
   target_link_options(test_program PRIVATE ${test_musl_link_options})
