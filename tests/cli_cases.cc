@@ -113,6 +113,10 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-l", "x"}, 1, none, t("-l: unary operator expected")},
     {{"test", "-A", "x"}, 1, none, t("-A: unary operator expected")},
     {{"test", "-F", "x"}, 1, none, t("-F: unary operator expected")},
+    // Between and just past the letters, which span "G" to "z".
+    {{"test", "-_", "x"}, 1, none, t("-_: unary operator expected")},
+    {{"test", "-y", "x"}, 1, none, t("-y: unary operator expected")},
+    {{"test", "-{", "x"}, 1, none, t("-{: unary operator expected")},
     {{"test", "-\x01", "x"}, 1, none, t("-\x01: unary operator expected")},
     {{"test", "x", "y"}, 1, none, t("argument expected")},
     {{"test", "(", "x"}, 1, none, t("argument expected")},
