@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -215,7 +216,7 @@ size_t expand(const std::string& line, size_t i, const std::map<std::string, std
   std::string name;
   size_t end = i + 1;
   if (end < line.size() && line[end] == '{') {
-    size_t close = line.find('}', end);
+    size_t close = std::min(line.find('}', end), line.size());
     name = line.substr(end + 1, close - end - 1);
     end = close + 1;
   } else if (end < line.size() && !is_name_char(line[end])) {
@@ -260,10 +261,13 @@ std::vector<command> split_commands(const std::string& line,
         w.quoted = true;
         i += 2;
       } else if (c == '\'') {
-        size_t close = line.find('\'', i + 1);
+        size_t close = std::min(line.find('\'', i + 1), line.size());
         w.text += line.substr(i + 1, close - i - 1);
         w.quoted = true;
         i = close + 1;
+      } else if ((c == '>' || c == '<') && i + 1 < line.size() && line[i + 1] == '&') {
+        w.text += line.substr(i, 2);  // >&2 is a redirection, not a background job
+        i += 2;
       } else if (c == '"') {
         w.quoted = true;
         for (++i; i < line.size() && line[i] != '"';) {
@@ -447,6 +451,7 @@ TEST(ExampleReader, SplitsLikeAShell) {
       {"if test \\( -n \"${a}\" \\); then :; fi", {{"a", ""}}, {{"test", "(", "-n", "", ")"}}},
       {"[ \"$#\" -ne 2 ] || [ \"\\$\" ]", {{"#", "1"}}, {{"[", "1", "-ne", "2", "]"}, {"[", "$", "]"}}},
       {"echo [ x ] | test -t 0 # [ y ]", {}, {{"test", "-t", "0"}}},
+      {"echo no >&2 && [ 'a", {}, {{"[", "a"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
