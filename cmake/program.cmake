@@ -80,8 +80,13 @@ int main() {
 endif()
 
 if(TEST_LIBC STREQUAL "musl" AND test_no_musl)
-  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: ${test_no_musl} "
-                      "(Debian: musl-tools gives musl's toolchain)")
+  # The package is the remedy only when the toolchain is what is missing.
+  set(test_musl_hint "")
+  if(test_no_musl MATCHES "^no musl toolchain")
+    set(test_musl_hint " (Debian: musl-tools gives musl's toolchain)")
+  endif()
+  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: "
+                      "${test_no_musl}${test_musl_hint}")
 endif()
 
 # The CTest name "test" is reserved, so the target has another name.
