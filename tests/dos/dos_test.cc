@@ -282,6 +282,7 @@ class Dosbox : public ::testing::Test {
 
   void make_fixture() {
     write_file(root / "NOTES.TXT", "some notes\r\n");
+    write_file(root / "LONGNAME.TXT", "8.3\r\n");
     write_file(root / "EMPTY.TXT", "");
     write_file(root / "TOOL.EXE", "MZ");
     write_file(root / "RUN.BAT", "@echo off\r\n");
@@ -417,6 +418,20 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-x DIR", 0},
       {"-x MISSING", 1},
       {"-e TOOL", 1},  // only -x looks further
+      // DOS ends a name at a blank: -x judges the name DOS opens, as -f
+      // does. A trailing dot after an extension is refused by DOS.
+      {"-x \"TOOL.EXE \"", 0},
+      {"-f \"TOOL.EXE \"", 0},
+      {"-x \"DIR\\..\\TOOL.EXE \"", 0},
+      {"-x \"TOOL.EXE X\"", 0},
+      {"-f \"NOTES.TXT X\"", 0},
+      {"-x \"NOTES.TXT X\"", 1},
+      {"-e NOTES.TXT.", 1},
+      {"-f NOTES.TXT.", 1},
+      {"-x TOOL.EXE.", 1},
+      // Without long names DOS cuts a name to 8.3 and opens that file.
+      {"-e LONGNAME12.TXT", 0},
+      {"LONGNAME.TXT -ef LONGNAME12.TXT", 0},
       // Files and directories of a host folder.
       {"-e NOTES.TXT", 0},
       {"-f NOTES.TXT", 0},
@@ -449,6 +464,17 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-e NOTES.TXT\\", 1},  // a file is no directory
       {"-d DIR\\..", 0},
       {"-e DIR\\..\\NOTES.TXT", 0},
+      // A path through a regular file as if it were a directory names nothing.
+      {"-e NOTES.TXT\\.", 1},
+      {"-f NOTES.TXT\\.", 1},
+      {"-e NOTES.TXT/.", 1},
+      {"-f NOTES.TXT\\X\\..", 1},
+      {"-x TOOL.EXE\\.", 1},
+      {"-c NOTES.TXT\\..\\NUL", 1},
+      {"NOTES.TXT\\. -ef NOTES.TXT", 1},
+      {"-d DIR\\.", 0},
+      {"-f DIR\\..\\NOTES.TXT", 0},
+      {"-c DIR\\..\\NUL", 0},
       {"-d .", 0},
       {"-d C:", 0},
       {"-d C:\\", 0},
@@ -532,6 +558,15 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"A:\\RW.TXT -ef C:\\RW.TXT", 1},
       {"A:\\RO.TXT -ef A:\\RO.TXT", 0},
       {"NUL -ef NUL", 0},
+      // A device answers to its name in any directory and with any
+      // extension: all its spellings are one file, two devices are two.
+      {"NUL -ef nul.txt", 0},
+      {"NUL -ef DIR\\NUL", 0},
+      {"CON -ef con.txt", 0},
+      {"nul.txt -ef DIR\\nul.dat", 0},
+      {"NUL -ef CON", 1},
+      {"NUL -ef NOTES.TXT", 1},
+      {"DIR\\NUL -ef DIR", 1},
       // The same three names in a row: a name's number stays the same.
       {"NOTES.TXT -ef EMPTY.TXT -o NOTES.TXT -ef NOTES.TXT", 0},
       {"NOTES.TXT -ef EMPTY.TXT -o EMPTY.TXT -ef NOTES.TXT", 1},
@@ -632,6 +667,18 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
   groups.pop_back();
   session.add_words("3 000 open groups, one left open", 'f', program, groups, 1, "",
                     diag("argument expected"));
+  // Nesting past the 64 levels kept aside takes memory by the level, not by
+  // the whole argument list, so a long chain leaves room for it.
+  for (int depth : {64, 65, 200}) {
+    std::vector<std::string> words = {"x"};
+    for (int i = 0; i < 2750; ++i) words.insert(words.end(), {"-a", "x"});
+    words.push_back("-a");
+    words.insert(words.end(), static_cast<std::size_t>(depth), "(");
+    words.push_back("x");
+    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+    session.add_words("5 501-operand chain, then " + std::to_string(depth) + " groups", 'f',
+                      program, words, 0, "", "");
+  }
 
   // Words of a response file stand where the file's name stood.
   session.add_tail("words from a file, then the tail", 'f', program,
