@@ -737,6 +737,17 @@ void add_memory_edge(Plan& plan, const fixture&) {
     plan.add_words("groups near the edge: " + std::to_string(depth), 'f', dos_test_name,
                    words, -1, "", "");
   }
+  // A long chain, then groups: the nesting takes what the words leave.
+  for (int depth = 350; depth <= 600; depth += 25) {
+    std::vector<std::string> words = {"x"};
+    for (int i = 0; i < 2750; ++i) words.insert(words.end(), {"-a", "x"});
+    words.push_back("-a");
+    words.insert(words.end(), static_cast<std::size_t>(depth), "(");
+    words.push_back("x");
+    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+    plan.add_words("5 501-operand chain, then groups near the edge: " + std::to_string(depth),
+                   'f', dos_test_name, words, -1, "", "");
+  }
 }
 
 // Names longer than DOS takes are no files; the lookup does not go past
