@@ -25,11 +25,13 @@ if(CMAKE_COMPILE_WARNING_AS_ERROR)
   list(APPEND dos_flags -Werror)
 endif()
 
-# The DOS layer every DOS program of the project links: start-up, the
-# argument vector, a C library of its own.
+# The DOS layer every DOS program of the project links: start-up, the INT 21h
+# calls, the argument vector, a C library of its own.
 set(dos_runtime_sources
   platform/dos/start.S
   platform/dos/crt.cc
+  platform/dos/dos.cc
+  platform/dos/command_line.cc
   platform/dos/libc.cc)
 
 # dos_program(TARGET FILE SOURCE...): compiles the sources (relative to src/

@@ -54,6 +54,10 @@ int dos_open_read(const char* name);
 // Reads up to count bytes; 0 at the end or on an error.
 unsigned dos_read(int handle, void* buffer, unsigned count);
 void dos_close(int handle);
+// The directory search (find-first, find-next): true when an entry was found,
+// described in dos_dta.
+bool dos_find_first(const char* pattern, unsigned attributes);
+bool dos_find_next();
 // Writes all of the bytes, ignoring errors.
 void dos_write(int handle, const void* bytes, unsigned count);
 
@@ -72,5 +76,8 @@ struct dos_memory {
   char* high;  // first byte of the argument vector
 };
 extern dos_memory dos_free;
+
+// True when the name holds "*" or "?", which DOS takes as wildcards.
+bool has_wildcard(const char* name);
 
 #endif
