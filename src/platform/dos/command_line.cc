@@ -205,10 +205,11 @@ void read_response_file(int handle) {
 command_line command_line_build(char* low, char* high, unsigned environment,
                                 const unsigned char* tail) {
   word_top = low;
-  vector_low = reinterpret_cast<char**>(reinterpret_cast<uintptr_t>(high) &
-                                        ~uintptr_t{alignof(char*) - 1});
   word_count = 0;
   program_name = "test";
+  const uintptr_t top = reinterpret_cast<uintptr_t>(high) & ~uintptr_t{alignof(char*) - 1};
+  if (top < reinterpret_cast<uintptr_t>(low) + sizeof(char*)) fail_too_large();
+  vector_low = reinterpret_cast<char**>(top);
   *--vector_low = nullptr;  // the vector's end
 
   take_program_name(environment);
