@@ -23,12 +23,6 @@ constexpr unsigned attributes_searched = 0x16;  // hidden, system, directory
 // The longest name DOS gives back for "truename" (AH=60h).
 constexpr size_t canonical_size = 128;
 
-bool has_wildcard(const char* name) {
-  for (; *name != '\0'; ++name)
-    if (*name == '*' || *name == '?') return true;
-  return false;
-}
-
 bool ends_with_separator(const char* name) {
   size_t length = strlen(name);
   return length > 0 && (name[length - 1] == '\\' || name[length - 1] == '/');
