@@ -653,6 +653,26 @@ void add_response_files(Plan& plan, const fixture& files) {
   write_file(files.root / "CTRLZ.RSP", std::string("-l abc\x1a -eq 9\r\n"));
   plan.add_tail("Ctrl-Z ends a response file", 'f', dos_test_name, "@CTRLZ.RSP -eq 3", 0, "",
                 "");
+  write_file(files.root / "ZERO.RSP", std::string("-l abc\0 -eq 9\r\n", 15));
+  plan.add_tail("a zero byte ends a response file", 'f', dos_test_name, "@ZERO.RSP -eq 3", 0,
+                "", "");
+  // A device is read until it gives a zero byte or Ctrl-Z; dosbox's NUL
+  // gives nothing else, so it is an empty response file.
+  const answer devices[] = {
+      {"@NUL", 1},
+      {"@NUL x", 0},
+      {"-n @NUL", 0},
+      {"@PRN", 1},
+      {"@LPT1", 1},
+      {"@DIR\\NUL.TXT", 1},
+  };
+  add_answers(plan, devices);
+  // The text of response files is bounded, blanks included: 131 072 bytes.
+  write_file(files.root / "BOUND.RSP", std::string(131071, ' ') + "x");
+  plan.add_tail("a response file of the bound", 'f', dos_test_name, "@BOUND.RSP", 0, "", "");
+  write_file(files.root / "PAST.RSP", std::string(131071, ' ') + "xy");
+  plan.add_tail("a response file a byte past the bound", 'f', dos_test_name, "@PAST.RSP", 1,
+                "", no_room_for_words);
 }
 
 void add_output(Plan& plan, const fixture&) {
