@@ -26,8 +26,9 @@ const char* program_name = "test";
 
 // The text read from response files, blanks included, in all. A device never
 // ends (dosbox's NUL reads as zero bytes without end, AUX as whatever
-// arrives), so the reading stops here. Twice the whole segment: every file
-// whose words fit in memory, one blank or line end between them, is less.
+// arrives), so the reading stops here. Twice the whole segment: more than any
+// words that fit in memory take when written one to a line, quoted only
+// where needed (a quote costs two bytes, a line end two).
 constexpr uint32_t response_text_limit = 131072;
 uint32_t response_text_read;
 
