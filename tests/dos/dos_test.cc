@@ -391,7 +391,7 @@ const answer lookup_answers[] = {
     {"-x DIR", 0},
     {"-x MISSING", 1},
     {"-e TOOL", 1},  // only -x looks further
-    // DOS ends a name at a blank: -x judges the name DOS opens, as -f
+    // DOS takes no blanks into a name: -x judges the name DOS opens, as -f
     // does. A trailing dot after an extension is refused by DOS.
     {"-x \"TOOL.EXE \"", 0},
     {"-f \"TOOL.EXE \"", 0},
