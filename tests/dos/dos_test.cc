@@ -880,6 +880,9 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
 
 TEST_P(Dosbox, Answers) { check_group(GetParam().name); }
 
+// A failure shows the group by its name.
+void PrintTo(const dos_group& group, std::ostream* out) { *out << group.name; }
+
 std::string group_name(const ::testing::TestParamInfo<dos_group>& group) {
   return group.param.name;
 }
