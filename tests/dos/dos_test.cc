@@ -791,7 +791,6 @@ const dos_group dos_groups[] = {
     {"NameLengths", {}, add_name_lengths},
 };
 
-
 // Every group's cases go into one plan, and one dosbox session runs them all:
 // it is the start-up that costs.
 class Dosbox : public ::testing::TestWithParam<dos_group> {
