@@ -65,6 +65,18 @@ spawn_result spawn_program(const std::string& path,
   std::vector<char*> child_argv;
   for (const std::string& a : argv) child_argv.push_back(const_cast<char*>(a.c_str()));
   child_argv.push_back(nullptr);
+  std::vector<char*> child_environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    bool replaced = false;
+    for (const std::string& entry : options.environment) {
+      const std::size_t name_length = entry.find('=') + 1;
+      replaced = replaced || std::strncmp(*e, entry.c_str(), name_length) == 0;
+    }
+    if (!replaced) child_environment.push_back(*e);
+  }
+  for (const std::string& entry : options.environment)
+    child_environment.push_back(const_cast<char*>(entry.c_str()));
+  child_environment.push_back(nullptr);
 
   pid_t pid = fork();
   if (pid < 0) std::abort();
@@ -96,7 +108,7 @@ spawn_result spawn_program(const std::string& path,
     // program does about it itself.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    execve(path.c_str(), child_argv.data(), environ);
+    execve(path.c_str(), child_argv.data(), child_environment.data());
     _exit(127);
   }
   if (out_pipe[1] >= 0) close(out_pipe[1]);

@@ -16,6 +16,9 @@ struct spawn_options {
   unsigned long stack_limit = 0;
   // File size limit for the child in bytes (ulimit -f), -1 to inherit.
   long long file_size_limit = -1;
+  // "NAME=VALUE" entries that the child gets in place of, or beside, the
+  // caller's variables of the same names.
+  std::vector<std::string> environment;
 };
 
 struct spawn_result {
