@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// Writes seed inputs for fuzz_command_line (its input is described there):
+// tails with quotes, response files and wildcards, in ample and scant memory.
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const std::string separator("\xFF\xFF", 2);
+
+// The memory and read-limit bytes, then the parts.
+std::string seed(unsigned char memory, unsigned char read_limit, const std::string& tail,
+                 const std::string& a = "", const std::string& b = "",
+                 const std::string& entries = "") {
+  std::string bytes;
+  bytes.push_back(static_cast<char>(memory));
+  bytes.push_back(static_cast<char>(read_limit));
+  bytes.push_back(static_cast<char>(tail.size()));
+  bytes += tail + "\r" + separator + a + separator + b + separator + entries;
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    return 2;
+  }
+  const std::string seeds[] = {
+      seed(255, 255, "a b\tc \"d e\" \"\" \\\"f g\\"),
+      seed(255, 0, "@A x", "one \"two\r\nlines\" three\r\n@B\x1A" "after", "b"),
+      seed(255, 3, "@B * SUB\\*.* \"*\"", "", std::string("x\0y *.TXT\r\n", 12),
+           "C.TXT\nD.TXT\nEXACTLY12.TX"),
+      seed(2, 255, "@A", "w w w w w w w w w w w w w w w w w w w w"),
+      seed(1, 255, "?"),
+      seed(0, 255, ""),
+  };
+  int n = 0;
+  for (const std::string& bytes : seeds) {
+    const std::string path = std::string(argv[1]) + "/seed" + std::to_string(n++);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+      std::perror(path.c_str());
+      return 1;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return 0;
+}
