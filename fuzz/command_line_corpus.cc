@@ -8,13 +8,13 @@ namespace {
 
 const std::string separator("\xFF\xFF", 2);
 
-// The memory and read-limit bytes, then the parts.
-std::string seed(unsigned char memory, unsigned char read_limit, const std::string& tail,
+// The memory byte, the reading byte (read limit, endless B), then the parts.
+std::string seed(unsigned char memory, unsigned char reading, const std::string& tail,
                  const std::string& a = "", const std::string& b = "",
                  const std::string& entries = "") {
   std::string bytes;
   bytes.push_back(static_cast<char>(memory));
-  bytes.push_back(static_cast<char>(read_limit));
+  bytes.push_back(static_cast<char>(reading));
   bytes.push_back(static_cast<char>(tail.size()));
   bytes += tail + "\r" + separator + a + separator + b + separator + entries;
   return bytes;
@@ -28,13 +28,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string seeds[] = {
-      seed(255, 255, "a b\tc \"d e\" \"\" \\\"f g\\"),
+      seed(255, 127, "a b\tc \"d e\" \"\" \\\"f g\\"),
       seed(255, 0, "@A x", "one \"two\r\nlines\" three\r\n@B\x1A" "after", "b"),
-      seed(255, 3, "@B * SUB\\*.* \"*\"", "", std::string("x\0y *.TXT\r\n", 12),
+      seed(255, 2, "@B * SUB\\*.* \"*\"", "", std::string("x\0y *.TXT\r\n", 12),
            "C.TXT\nD.TXT\nEXACTLY12.TX"),
-      seed(2, 255, "@A", "w w w w w w w w w w w w w w w w w w w w"),
-      seed(1, 255, "?"),
-      seed(0, 255, ""),
+      seed(2, 127, "@A", "w w w w w w w w w w w w w w w w w w w w"),
+      seed(255, 255, "x @B y", "", "w "),
+      seed(1, 127, "?"),
+      seed(0, 127, ""),
   };
   int n = 0;
   for (const std::string& bytes : seeds) {

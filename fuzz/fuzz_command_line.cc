@@ -6,9 +6,10 @@
 // an allocation of its exact size, so AddressSanitizer sees any stray byte).
 //
 // Input: one byte choosing the memory (24 bytes a step, 0 to 6120), one the
-// most a read hands back (1 to 256), then parts separated by FF FF: the
-// command tail (the PSP's length byte, then up to 127 bytes), the response
-// file A, the response file B, and extra directory entries, one a line.
+// most a read hands back (1 to 128; with the high bit set, B is a device
+// that never ends), then parts separated by FF FF: the command tail (the
+// PSP's length byte, then up to 127 bytes), the response file A, the
+// response file B, and extra directory entries, one a line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::size_t memory = std::size_t{data[0]} * 24;
   fake_dos_reset();
-  fake_dos_state.read_limit = 1u + data[1];
+  fake_dos_state.read_limit = 1u + (data[1] & 0x7Fu);
   const std::vector<std::string> parts = parts_of(data + 2, size - 2);
-  fake_dos_state.files = {{"A", parts[1]}, {"B", parts[2]}};
+  fake_dos_state.files = {{"A", parts[1]}, {"B", parts[2], (data[1] & 0x80) != 0}};
   fake_dos_state.entries = {".", "..", "A", "B", "LONGNAME.TXT", "SUB", "SUB\\X.Y"};
   std::size_t start = 0;
   for (std::size_t end; (end = parts[3].find('\n', start)) != std::string::npos; start = end + 1)
