@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Writes seed inputs for fuzz_command_line (its input is described there):
 // tails with quotes, response files and wildcards, in ample and scant memory.
-#include <cstdio>
 #include <string>
+
+#include "seed_files.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ std::string seed(unsigned char memory, unsigned char reading, const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
-    return 2;
-  }
-  const std::string seeds[] = {
+  return write_seed_files(argc, argv, "seed", {
       seed(255, 127, "a b\tc \"d e\" \"\" \\\"f g\\"),
       seed(255, 0, "@A x", "one \"two\r\nlines\" three\r\n@B\x1A" "after", "b"),
       seed(255, 2, "@B * SUB\\*.* \"*\"", "", std::string("x\0y *.TXT\r\n", 12),
@@ -36,17 +33,5 @@ int main(int argc, char** argv) {
       seed(255, 255, "x @B y", "", "w "),
       seed(1, 127, "?"),
       seed(0, 127, ""),
-  };
-  int n = 0;
-  for (const std::string& bytes : seeds) {
-    const std::string path = std::string(argv[1]) + "/seed" + std::to_string(n++);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-      std::perror(path.c_str());
-      return 1;
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  return 0;
+  });
 }
