@@ -11,7 +11,7 @@
 # lacks, and nothing from the C++ runtime at all.
 #
 # Only the program changes: the in-process harness, unit tests, fuzzer and
-# benchmarks use test_core and test_platform with the system's library.
+# benchmarks use test_program_core and test_platform with the system's library.
 
 set(TEST_LIBC auto CACHE STRING "C library of the program: auto, musl or system")
 set_property(CACHE TEST_LIBC PROPERTY STRINGS auto musl system)
@@ -40,8 +40,12 @@ set(test_musl_libraries c gcc)
 set(test_no_musl "")
 if(TEST_LIBC STREQUAL "system")
   set(test_no_musl "TEST_LIBC=system")
-elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
-  set(test_no_musl "not a native Linux build")
+elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(test_no_musl "a build for ${CMAKE_SYSTEM_NAME}, not Linux")
+elseif(CMAKE_CROSSCOMPILING)
+  # The target's system library comes with its cross compiler; musl for
+  # another architecture is not looked for.
+  set(test_no_musl "a cross build for ${test_cross_target} takes the target's system library")
 elseif(NOT TEST_LINK_STATIC)
   set(test_no_musl "dynamic linking asked for")
 elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -80,17 +84,22 @@ int main() {
 endif()
 
 if(TEST_LIBC STREQUAL "musl" AND test_no_musl)
-  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: ${test_no_musl} "
-                      "(Debian: musl-tools gives musl's toolchain)")
+  # The package is the remedy only when the toolchain is what is missing.
+  set(test_musl_hint "")
+  if(test_no_musl MATCHES "^no musl toolchain")
+    set(test_musl_hint " (Debian: musl-tools gives musl's toolchain)")
+  endif()
+  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: "
+                      "${test_no_musl}${test_musl_hint}")
 endif()
 
 # The CTest name "test" is reserved, so the target has another name.
 if(NOT test_no_musl)
   message(STATUS "C library for test: musl, linked statically")
-  # The same sources as test_core and the POSIX layer, compiled again for musl.
-  get_target_property(test_core_sources test_core SOURCES)
+  # The same sources as test_program_core and the platform layer, compiled again
+  # for musl.
   add_executable(test_program src/front/main.cc src/front/end_program.cc
-                 ${test_core_sources} src/platform/platform-posix.cc)
+                 ${TEST_PROGRAM_CORE_SOURCES} ${TEST_PLATFORM_SOURCE})
   target_include_directories(test_program PRIVATE src ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(test_program PRIVATE ${test_musl_compile_options})
   target_link_options(test_program PRIVATE ${test_musl_link_options})
@@ -112,7 +121,7 @@ else()
   else()
     add_executable(test_program src/front/main.cc src/front/end_program.cc)
   endif()
-  target_link_libraries(test_program PRIVATE test_core test_platform)
+  target_link_libraries(test_program PRIVATE test_program_core test_platform)
   if(TEST_LINK_STATIC)
     include(CheckCXXSourceCompiles)
     set(CMAKE_REQUIRED_LINK_OPTIONS -static)

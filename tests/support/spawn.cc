@@ -62,17 +62,21 @@ spawn_result spawn_program(const std::string& path,
   if (options.stderr_fd == -1 && pipe(err_pipe) != 0) std::abort();
 
   // Everything the child needs is built before fork.
-  std::vector<std::string> words;
-  if (!options.emulator.empty()) words.push_back(options.emulator);
   std::vector<char*> child_argv;
-  for (const std::string& w : words) child_argv.push_back(const_cast<char*>(w.c_str()));
   for (const std::string& a : argv) child_argv.push_back(const_cast<char*>(a.c_str()));
   child_argv.push_back(nullptr);
-  std::string program = options.emulator.empty() ? path : options.emulator;
-  if (!options.emulator.empty()) {
-    // The emulator runs the program file; the invocation name is lost there.
-    child_argv[1] = const_cast<char*>(path.c_str());
+  std::vector<char*> child_environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    bool replaced = false;
+    for (const std::string& entry : options.environment) {
+      const std::size_t name_length = entry.find('=') + 1;
+      replaced = replaced || std::strncmp(*e, entry.c_str(), name_length) == 0;
+    }
+    if (!replaced) child_environment.push_back(*e);
   }
+  for (const std::string& entry : options.environment)
+    child_environment.push_back(const_cast<char*>(entry.c_str()));
+  child_environment.push_back(nullptr);
 
   pid_t pid = fork();
   if (pid < 0) std::abort();
@@ -104,7 +108,7 @@ spawn_result spawn_program(const std::string& path,
     // program does about it itself.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    execve(program.c_str(), child_argv.data(), environ);
+    execve(path.c_str(), child_argv.data(), child_environment.data());
     _exit(127);
   }
   if (out_pipe[1] >= 0) close(out_pipe[1]);
@@ -117,4 +121,10 @@ spawn_result spawn_program(const std::string& path,
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+std::string describe(const std::vector<std::string>& argv) {
+  std::string text;
+  for (const std::string& a : argv) text += "[" + a + "] ";
+  return text;
 }
