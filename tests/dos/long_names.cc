@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "long_names.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+}  // namespace
+
+const long_name_row long_name_rows[] = {
+    // A long name is found where DOS offers long names; without them DOS
+    // ends the name at its first blank, or refuses a second dot.
+    {"-f \"Long File Name.txt\"", 1, 0},
+    {"-e \"long file name.TXT\"", 1, 0},
+    {"-s \"Long File Name.txt\"", 1, 0},
+    {"-d \"Long Dir\"", 1, 0},
+    {"-f \"Long Dir\\Inner File.txt\"", 1, 0},
+    {"-x Run.Me.exe", 1, 0},
+    {"-x Run.Me", 1, 0},
+    {"-f Run.Me.exe", 1, 0},
+    // The short alias names the same file.
+    {"-f LONGFI~1.TXT", 0, 0},
+    {"\"Long File Name.txt\" -ef LONGFI~1.TXT", 1, 0},
+    {"\"Long File Name.txt\" -ef \"long file name.txt\"", 1, 0},
+    // A hit of find-first counts only for the name asked for.
+    {"-f \"TOOL.EXE .EXE\"", 0, 1},
+    {"-x NOTES.TXT", 1, 1},
+    {"-x \"NOTES.TXT \"", 1, 1},
+    // -ef ignores case, as DOS does.
+    {"notes.txt -ef NOTES.TXT", 0, 0},
+    {"\"Long Dir\" -ef \"LONG DIR\"", 1, 0},
+    // Response files and wildcards by their long names.
+    {"-l @LongWords.rsp -eq 3", 1, 0},
+    {"Long*.txt = \"Long File Name.txt\"", 1, 0},
+    {"LONG*.TXT = LONGFI~1.TXT", 0, 1},
+};
+const std::size_t long_name_row_count = std::size(long_name_rows);
+
+void make_long_name_fixture(const fs::path& drive_c) {
+  write_file(drive_c / "Long File Name.txt", "long\r\n");
+  write_file(drive_c / "Run.Me.exe", "MZ");
+  write_file(drive_c / "LongWords.rsp", "abc\r\n");
+  fs::create_directory(drive_c / "Long Dir");
+  write_file(drive_c / "Long Dir" / "Inner File.txt", "inner\r\n");
+}
