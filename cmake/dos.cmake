@@ -25,20 +25,22 @@ if(CMAKE_COMPILE_WARNING_AS_ERROR)
   list(APPEND dos_flags -Werror)
 endif()
 
-# The DOS layer every DOS program of the project links: start-up, the
-# argument vector, a C library of its own.
+# The DOS layer every DOS program of the project links: start-up, the INT 21h
+# calls, the argument vector, a C library of its own.
 set(dos_runtime_sources
-  platform/dos/start.S
-  platform/dos/crt.cc
-  platform/dos/libc.cc)
+  src/platform/dos/start.S
+  src/platform/dos/crt.cc
+  src/platform/dos/dos.cc
+  src/platform/dos/command_line.cc
+  src/platform/dos/libc.cc)
 
-# dos_program(TARGET FILE SOURCE...): compiles the sources (relative to src/
-# or absolute) for DOS and links FILE, an .EXE, with its link map beside it.
+# dos_program(TARGET FILE SOURCE...): compiles the sources (relative to the
+# project's directory, or absolute) for DOS and links FILE, an .EXE, with its link map beside it.
 function(dos_program target file)
   set(objects)
   foreach(source IN LISTS ARGN dos_runtime_sources)
     if(NOT IS_ABSOLUTE ${source})
-      set(source ${dos_source}/${source})
+      set(source ${PROJECT_SOURCE_DIR}/${source})
     endif()
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
     set(object ${CMAKE_CURRENT_BINARY_DIR}/dos_objects/${target}/${relative}.o)
@@ -68,19 +70,11 @@ function(dos_program target file)
 endfunction()
 
 dos_program(test_dos test.exe
-  eval/state.cc
-  front/entry.cc
-  front/options.cc
-  eval/binary.cc
-  eval/count.cc
-  eval/grammar.cc
-  eval/integer.cc
-  eval/query.cc
-  eval/unary.cc
-  front/main.cc
-  front/end_program.cc
-  platform/platform-dos.cc
-  platform/dos_rules.cc)
+  ${TEST_PROGRAM_CORE_SOURCES}
+  src/front/main.cc
+  src/front/end_program.cc
+  src/platform/platform-dos.cc
+  src/platform/dos_rules.cc)
 
 if(BUILD_TESTING)
   add_subdirectory(tests/dos)

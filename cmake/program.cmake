@@ -11,7 +11,7 @@
 # lacks, and nothing from the C++ runtime at all.
 #
 # Only the program changes: the in-process harness, unit tests, fuzzer and
-# benchmarks use test_core and test_platform with the system's library.
+# benchmarks use test_program_core and test_platform with the system's library.
 
 set(TEST_LIBC auto CACHE STRING "C library of the program: auto, musl or system")
 set_property(CACHE TEST_LIBC PROPERTY STRINGS auto musl system)
@@ -87,10 +87,10 @@ endif()
 # The CTest name "test" is reserved, so the target has another name.
 if(NOT test_no_musl)
   message(STATUS "C library for test: musl, linked statically")
-  # The same sources as test_core and the POSIX layer, compiled again for musl.
-  get_target_property(test_core_sources test_core SOURCES)
+  # The same sources as test_program_core and the POSIX layer, compiled again
+  # for musl.
   add_executable(test_program src/front/main.cc src/front/end_program.cc
-                 ${test_core_sources} src/platform/platform-posix.cc)
+                 ${TEST_PROGRAM_CORE_SOURCES} src/platform/platform-posix.cc)
   target_include_directories(test_program PRIVATE src ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(test_program PRIVATE ${test_musl_compile_options})
   target_link_options(test_program PRIVATE ${test_musl_link_options})
@@ -103,7 +103,7 @@ else()
                    "musl (Debian: musl-tools) gives a program a tenth as costly to start")
   endif()
   add_executable(test_program src/front/main.cc src/front/end_program.cc)
-  target_link_libraries(test_program PRIVATE test_core test_platform)
+  target_link_libraries(test_program PRIVATE test_program_core test_platform)
   if(TEST_LINK_STATIC)
     include(CheckCXXSourceCompiles)
     set(CMAKE_REQUIRED_LINK_OPTIONS -static)

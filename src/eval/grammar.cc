@@ -23,21 +23,28 @@ struct frame_storage {
 };
 
 // Ordinary expressions nest a few levels and stay in shallow_frames; only a
-// deep one reaches the heap, and then once: a group opens per operand at most.
-// Both are kept for the next run in the same process (fuzzing); the heap part
-// is never freed.
+// deep one reaches the heap, which doubles as the nesting deepens (a group
+// opens per operand at most, so never past arg_count). Near the end of a
+// small heap, one frame more is enough: what fits is evaluated. Both are kept
+// for the next run in the same process (fuzzing); the heap part is never
+// freed.
 unsigned char shallow_frames[64];
 frame_storage deep_frames;
 
 frame_storage grow_frames(const unsigned char* frames, size_t depth,
                           size_t capacity) {
-  size_t wanted = static_cast<size_t>(arg_count);
-  if (wanted <= capacity) wanted = capacity * 2;
+  const size_t most = static_cast<size_t>(arg_count);
+  size_t wanted = capacity * 2 < most ? capacity * 2 : most;
+  if (wanted <= depth) wanted = depth + 1;
   // realloc keeps what the heap part already holds; frames from the shallow
   // part are copied over.
   const bool from_shallow = frames != deep_frames.data;
   if (deep_frames.capacity < wanted) {
     void* grown = realloc(deep_frames.data, wanted);
+    if (grown == nullptr && wanted > depth + 1) {
+      wanted = depth + 1;
+      grown = realloc(deep_frames.data, wanted);
+    }
     if (grown == nullptr) fail_syntax("memory exhausted\n", nullptr);
     deep_frames = {static_cast<unsigned char*>(grown), wanted};
   }

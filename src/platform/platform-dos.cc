@@ -23,12 +23,6 @@ constexpr unsigned attributes_searched = 0x16;  // hidden, system, directory
 // The longest name DOS gives back for "truename" (AH=60h).
 constexpr size_t canonical_size = 128;
 
-bool has_wildcard(const char* name) {
-  for (; *name != '\0'; ++name)
-    if (*name == '*' || *name == '?') return true;
-  return false;
-}
-
 bool ends_with_separator(const char* name) {
   size_t length = strlen(name);
   return length > 0 && (name[length - 1] == '\\' || name[length - 1] == '/');
@@ -80,16 +74,58 @@ int64_t seconds_of(unsigned date, unsigned time) {
   return static_cast<int64_t>(days) * 86400 + seconds;
 }
 
-// The status of a name and its DOS attributes.
-int query(const char* name, file_status* status, unsigned* attributes) {
+// ASCII-only folding, as DOS compares names; bytes of the code page above
+// 127 come back from AH=60h already in DOS's own case.
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// The last component of a canonical name, where a device's name stands (DOS
+// writes "C:/NUL" for one, dosbox "C:\DIR\NUL.TXT").
+const char* device_name(const char* canonical) {
+  const char* last = canonical;
+  for (const char* c = canonical; *c != '\0'; ++c)
+    if (is_separator(*c)) last = c + 1;
+  return last;
+}
+
+// A directory entry that is a regular file, found by its canonical name.
+bool is_regular_entry(const char* name) {
+  char canonical[canonical_size];
+  if (!canonical_name(name, canonical) || is_root(canonical)) return false;
+  dos_registers r{};
+  r.ax = 0x4E00;
+  r.cx = attributes_searched;
+  r.dx = dos_offset(canonical);
+  return dos_ok(&r) && (dos_dta[0x15] & (attribute_directory | attribute_device)) == 0;
+}
+
+// AH=60h resolves "." and ".." on the text alone, so "NOTES.TXT\." would
+// become NOTES.TXT. A name that goes through a regular file as if it were a
+// directory names nothing; missing directories are left to DOS, which knows
+// names such as "\DEV\NUL".
+bool passes_through_file(const char* name) {
+  char prefix[canonical_size];
+  for (size_t i = 1; name[i] != '\0'; ++i) {
+    if ((name[i] != '\\' && name[i] != '/') || is_separator(name[i - 1])) continue;
+    memcpy(prefix, name, i);
+    prefix[i] = '\0';
+    if (is_regular_entry(prefix)) return true;
+  }
+  return false;
+}
+
+// The status of a name and its DOS attributes; canonical receives the name
+// DOS opens for it.
+int query(const char* name, file_status* status, unsigned* attributes,
+          char* canonical) {
   memset(status, 0, sizeof *status);
   status->type = file_type::other;
   *attributes = 0;
   // A pattern would find some other file; DOS takes names into buffers of
   // 128 bytes, so no longer name is one of its files.
-  char canonical[canonical_size];
   if (has_wildcard(name) || strlen(name) >= canonical_size ||
-      !canonical_name(name, canonical)) {
+      !canonical_name(name, canonical) || passes_through_file(name)) {
     errno = ENOENT;
     return -1;
   }
@@ -132,7 +168,8 @@ int query(const char* name, file_status* status, unsigned* attributes) {
 bool is_plain_file(const char* candidate) {
   file_status status;
   unsigned attributes;
-  return query(candidate, &status, &attributes) == 0 &&
+  char canonical[canonical_size];
+  return query(candidate, &status, &attributes, canonical) == 0 &&
          status.type != file_type::directory;
 }
 
@@ -162,37 +199,49 @@ bool long_names_in_use(const char* name) {
 
 int platform_stat(const char* name, file_status* status) {
   unsigned attributes;
-  return query(name, status, &attributes);
+  char canonical[canonical_size];
+  return query(name, status, &attributes, canonical);
 }
 
 int platform_lstat(const char* name, file_status* status) {
   return platform_stat(name, status);
 }
 
-// DOS has no file numbers: equal canonical names make the same file.
+// DOS has no file numbers: a file is known by its canonical name, in any
+// letter case. A device answers to its name in every directory and with any
+// extension, so it is known by the name alone: "NUL", "nul.txt" and "DIR\NUL"
+// are one file, NUL and CON two.
 int platform_same_file(const char* first, const char* second) {
-  file_status status;
+  file_status status[2];
   unsigned attributes;
   char a[canonical_size], b[canonical_size];
-  if (query(first, &status, &attributes) != 0 || query(second, &status, &attributes) != 0 ||
-      !canonical_name(first, a) || !canonical_name(second, b))
+  if (query(first, &status[0], &attributes, a) != 0 ||
+      query(second, &status[1], &attributes, b) != 0)
     return -1;
-  return strcmp(a, b) == 0 ? 1 : 0;
+  const bool device = status[0].type == file_type::character_device;
+  if (device != (status[1].type == file_type::character_device)) return 0;
+  const char* x = device ? device_name(a) : a;
+  const char* y = device ? device_name(b) : b;
+  for (; *x != '\0' && (!device || *x != '.'); ++x, ++y)
+    if (fold(*x) != fold(*y)) return 0;
+  return *y == '\0' || (device && *y == '.') ? 1 : 0;
 }
 
 // Read: the file exists. Write: it is not marked read-only (the mark means
 // nothing on a directory). Execute: a directory, or a file whose name has an
-// executable extension; a device is never a program.
+// executable extension; a device is never a program. The extension is judged
+// on the name DOS opens: it ends a name at a blank ("TOOL.EXE " is TOOL.EXE).
 int platform_access(const char* name, access_mode mode) {
   file_status status;
   unsigned attributes;
-  if (query(name, &status, &attributes) != 0) return -1;
+  char canonical[canonical_size];
+  if (query(name, &status, &attributes, canonical) != 0) return -1;
   bool allowed = true;
   if (mode == access_mode::write)
     allowed = status.type != file_type::regular || !(attributes & attribute_read_only);
   else if (mode == access_mode::execute)
     allowed = status.type == file_type::directory ||
-              (status.type == file_type::regular && dos_is_executable_name(name));
+              (status.type == file_type::regular && dos_is_executable_name(canonical));
   if (allowed) return 0;
   errno = EACCES;
   return -1;

@@ -1,7 +1,8 @@
 // Runs the DOS program under dosbox: the platform-neutral rows of the case
-// table and the DOS answers, all in one dosbox session. Each case becomes a
-// line of a plan that the DOS-side runner (DOSRUN.EXE) carries out; the
-// results come back as files in the directory that dosbox mounts as C:.
+// table and the DOS answers, in named groups that share one dosbox session.
+// Every group adds its cases to one plan, which the DOS-side runner
+// (DOSRUN.EXE) carries out; the results come back as files in the directory
+// that dosbox mounts as C:, and each group then checks its own cases.
 //
 // What cannot be carried over is left out and counted: rows that need this
 // host's fixture, rows whose invocation name DOS cannot give (DOS passes the
@@ -9,11 +10,7 @@
 // file can be named "[.EXE".
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <cstdio>
@@ -21,15 +18,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../cli_cases.h"
+#include "spawn.h"
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -84,6 +81,7 @@ bool representable(const std::vector<std::string>& words) {
 }
 
 struct dos_case {
+  std::string group;
   std::string label;
   char mode;            // f: output to a file, c: on the console, n: to NUL,
                         // x: output closed
@@ -94,13 +92,27 @@ struct dos_case {
   std::string err;
 };
 
+// What the runner recorded for one case.
+struct dos_result {
+  bool ran = false;
+  std::string status;  // the exit status, or "E" and DOS's error code
+  std::string out;
+  std::string err;
+};
+
 // The two ways a run may end for lack of memory: one line, status 1.
 const std::string no_room_for_words = "C:\\TEST.EXE: argument list too long\r\n";
 const std::string no_room_for_groups = "C:\\TEST.EXE: memory exhausted\r\n";
 
-class Session {
+// The cases of every group, written as the runner's plan into the directory
+// that becomes C:, and the results read back from there. How DOS is started
+// on that directory is not the plan's business.
+class Plan {
  public:
-  explicit Session(fs::path root) : root_(std::move(root)) {}
+  explicit Plan(fs::path root) : root_(std::move(root)) {}
+
+  // The group the cases added next belong to.
+  void begin_group(const std::string& name) { group_ = name; }
 
   // A case given as words: on the command tail when they fit, else through a
   // response file.
@@ -133,93 +145,45 @@ class Session {
   void add_tail(const std::string& label, char mode, const std::string& program,
                 const std::string& tail, int status, const std::string& out,
                 const std::string& err) {
-    cases_.push_back({label, mode, program, tail, status, out, err});
+    cases_.push_back({group_, label, mode, program, tail, status, out, err});
   }
 
-  // Writes the plan, runs dosbox once, and checks every case.
-  void run_and_check() {
+  // PLAN.TXT: "ID MODE PROGRAM TAIL", a case to a line. Empty when written,
+  // else why not.
+  std::string write() const {
     std::string plan;
     for (std::size_t i = 0; i < cases_.size(); ++i) {
       const dos_case& c = cases_[i];
-      ASSERT_LE(c.tail.size(), 126u) << c.label;
+      if (c.tail.size() > 126) return c.label + ": a tail longer than DOS passes";
       plan += id(i) + " " + c.mode + " " + c.program + " " + c.tail + "\n";
     }
     write_file(root_ / "PLAN.TXT", plan);
-    write_file(root_ / "DOSBOX.CNF", config());
+    return "";
+  }
 
-    std::vector<std::string> argv = {TEST_TIMEOUT, "600", TEST_DOSBOX, "-conf",
-                                     (root_ / "DOSBOX.CNF").string(), "-exit"};
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                    "HOME=" + root_.string(), "TZ=UTC0"};
-    for (char** e = environ; *e != nullptr; ++e) {
-      std::string entry = *e;
-      if (entry.rfind("SDL_", 0) != 0 && entry.rfind("HOME=", 0) != 0 &&
-          entry.rfind("TZ=", 0) != 0)
-        env.push_back(entry);
-    }
-    ASSERT_EQ(run(argv, env, root_ / "dosbox.log"), 0) << read_file(root_ / "dosbox.log");
-
+  // What the runner left: "ID STATUS" lines in RESULT.TXT, standard error in
+  // ID.ERR, standard output in ID.OUT (mode f). One result per case.
+  std::vector<dos_result> read_results() const {
     std::map<std::string, std::string> statuses;
-    std::istringstream results(read_file(root_ / "RESULT.TXT"));
-    for (std::string line; std::getline(results, line);) {
+    std::istringstream lines(read_file(root_ / "RESULT.TXT"));
+    for (std::string line; std::getline(lines, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       std::size_t blank = line.find(' ');
       if (blank != std::string::npos) statuses[line.substr(0, blank)] = line.substr(blank + 1);
     }
+    std::vector<dos_result> results(cases_.size());
     for (std::size_t i = 0; i < cases_.size(); ++i) {
-      const dos_case& c = cases_[i];
-      SCOPED_TRACE(c.label + "  [" + c.tail + "]");
       auto found = statuses.find(id(i));
-      ASSERT_NE(found, statuses.end()) << "no result: the runner stopped early";
-      const std::string out = c.mode == 'f' ? read_file(root_ / (id(i) + ".OUT")) : "";
-      const std::string err = read_file(root_ / (id(i) + ".ERR"));
-      if (c.status == -1) {
-        // Printed, so that the log shows where memory runs out today.
-        std::printf("%s: %s\n", c.label.c_str(),
-                    found->second == "0" ? "evaluated" : "refused");
-        EXPECT_EQ(out, "");
-        if (found->second == "0") {
-          EXPECT_EQ(err, "");
-          ++fitted_;
-        } else {
-          EXPECT_EQ(found->second, "1");
-          EXPECT_TRUE(err == no_room_for_words || err == no_room_for_groups) << err;
-          ++refused_;
-        }
-        continue;
-      }
-      EXPECT_EQ(found->second, std::to_string(c.status));
-      EXPECT_EQ(out, c.out);
-      EXPECT_EQ(err, c.err);
+      if (found == statuses.end()) continue;
+      results[i].ran = true;
+      results[i].status = found->second;
+      if (cases_[i].mode == 'f') results[i].out = read_file(root_ / (id(i) + ".OUT"));
+      results[i].err = read_file(root_ / (id(i) + ".ERR"));
     }
+    return results;
   }
 
-  std::size_t size() const { return cases_.size(); }
-  // Of the cases with status -1: how many fitted, how many were refused.
-  int fitted() const { return fitted_; }
-  int refused() const { return refused_; }
-
-  static int run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                 const fs::path& log) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args, vars;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& v : env) vars.push_back(const_cast<char*>(v.c_str()));
-    vars.push_back(nullptr);
-    pid_t pid;
-    int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), vars.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  const std::vector<dos_case>& cases() const { return cases_; }
 
  private:
   static std::string id(std::size_t index) {
@@ -228,129 +192,126 @@ class Session {
     return name;
   }
 
-  std::string config() const {
-    return "[sdl]\noutput=surface\n"
-           "[dosbox]\nmemsize=4\n"
-           "[cpu]\ncore=normal\ncycles=max\n"
-           "[mixer]\nnosound=true\n"
-           "[speaker]\npcspeaker=false\n"
-           "[autoexec]\n"
-           "mount c \"" + root_.string() + "\"\n"
-           "imgmount a \"" + (root_ / "FAT.IMG").string() + "\" -t floppy\n"
-           "c:\n"
-           "DOSRUN.EXE PLAN.TXT\n"
-           "exit\n";
-  }
-
   fs::path root_;
+  std::string group_;
   std::vector<dos_case> cases_;
   int responses_ = 0;
-  int fitted_ = 0;
-  int refused_ = 0;
 };
+
+// Starts dosbox once on the directory: the directory as C:, the FAT image
+// as A:, and DOSRUN.EXE carrying out PLAN.TXT. Empty when dosbox ran to its
+// end, else what went wrong and what dosbox said.
+std::string run_dosbox(const fs::path& root) {
+  write_file(root / "DOSBOX.CNF",
+             "[sdl]\noutput=surface\n"
+             "[dosbox]\nmemsize=4\n"
+             "[cpu]\ncore=normal\ncycles=max\n"
+             "[mixer]\nnosound=true\n"
+             "[speaker]\npcspeaker=false\n"
+             "[autoexec]\n"
+             "mount c \"" + root.string() + "\"\n"
+             "imgmount a \"" + (root / "FAT.IMG").string() + "\" -t floppy\n"
+             "c:\n"
+             "DOSRUN.EXE PLAN.TXT\n"
+             "exit\n");
+  spawn_options options;
+  options.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                         "HOME=" + root.string(), "TZ=UTC0"};
+  const spawn_result ran = spawn_program(
+      TEST_TIMEOUT,
+      {TEST_TIMEOUT, "600", TEST_DOSBOX, "-conf", (root / "DOSBOX.CNF").string(), "-exit"},
+      options);
+  if (ran.status == 0) return "";
+  return "dosbox ended with status " + std::to_string(ran.status) + "\n" + ran.out + ran.err;
+}
 
 void set_time(const fs::path& path, time_t seconds) {
   utimbuf times{seconds, seconds};
   ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
 }
 
-int run_tool(const std::vector<std::string>& argv, const fs::path& log) {
-  std::vector<std::string> env = {"MTOOLS_SKIP_CHECK=1"};
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  return Session::run(argv, env, log);
+// Runs one of the FAT image's tools; empty when it succeeded, else what it said.
+std::string run_tool(const std::vector<std::string>& argv) {
+  spawn_options options;
+  options.environment = {"MTOOLS_SKIP_CHECK=1"};
+  const spawn_result ran = spawn_program(argv[0], argv, options);
+  return ran.status == 0 ? "" : argv[0] + ": " + ran.out + ran.err;
 }
 
-class Dosbox : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/tdos.XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root = name;
-    fs::copy_file(TEST_DOS_PROGRAM, root / "TEST.EXE");
-    fs::copy_file(TEST_DOS_RUNNER, root / "DOSRUN.EXE");
-    make_fixture();
-  }
+std::string time_pair_name(std::size_t pair, bool later) {
+  return "T" + std::to_string(pair) + (later ? "B.TXT" : "A.TXT");
+}
 
-  void TearDown() override {
-    if (!HasFailure()) {
-      std::error_code ignored;
-      fs::remove_all(root, ignored);
-    } else {
-      std::printf("kept for inspection: %s\n", root.c_str());
-    }
-  }
-
-  void make_fixture() {
-    write_file(root / "NOTES.TXT", "some notes\r\n");
-    write_file(root / "EMPTY.TXT", "");
-    write_file(root / "TOOL.EXE", "MZ");
-    write_file(root / "RUN.BAT", "@echo off\r\n");
-    write_file(root / "WORDS.RSP", "abc\r\n");
-    write_file(root / "NEST.RSP", "@WORDS.RSP\r\n");
-    fs::create_directory(root / "DIR");
-    fs::create_directory(root / "SUB.D");
-    write_file(root / "SUB.D" / "TOOL.EXE", "MZ");
-    fs::create_directory(root / "WILD");
-    // Made in reverse order, so that directory order is not name order.
-    for (const char* leaf : {"C.TXT", "B.TXT", "AA.TXT", "A.TXT", "D.DAT", "F.LOG", "E.LOG"})
-      write_file(root / "WILD" / leaf, "w");
-    for (const char* leaf : {"OLD.TXT", "NEW.TXT", "SAME1.TXT", "SAME2.TXT",
-                             "NEAR1.TXT", "NEAR2.TXT"})
-      write_file(root / leaf, "t");
-    set_time(root / "OLD.TXT", 946684800);     // 2000-01-01 00:00:00
-    set_time(root / "NEW.TXT", 1276560000);    // 2010-06-15 00:00:00
-    set_time(root / "SAME1.TXT", 1104537600);  // 2005-01-01 00:00:00
-    set_time(root / "SAME2.TXT", 1104537600);
-    set_time(root / "NEAR1.TXT", 1104537600);  // one second apart: one DOS stamp
-    set_time(root / "NEAR2.TXT", 1104537601);
-    for (const char* leaf : {"Y2037.TXT", "Y2038.TXT", "Y2050.TXT"}) write_file(root / leaf, "t");
-    set_time(root / "Y2037.TXT", 2145830400);  // 2037-12-31
-    set_time(root / "Y2038.TXT", 2147558400);  // 2038-01-20, past 32-bit seconds
-    set_time(root / "Y2050.TXT", 2524608000);  // 2050-01-01
-    // Two seconds apart across the boundaries of minutes, hours, days,
-    // months, leap days and years: the later file of each pair is newer.
-    const time_t pairs[][2] = {
-        {315532802, 315532804},    // 1980-01-01 00:00:02, the first DOS stamps
-        {1104577138, 1104577140},  // 2005-01-01 10:58:58, 10:59:00
-        {1104577198, 1104577200},  // 2005-01-01 10:59:58, 11:00:00
-        {980985598, 980985600},    // 2001-01-31 23:59:58, 2001-02-01
-        {1078099198, 1078099200},  // 2004-02-29 23:59:58, 2004-03-01
-        {946684798, 946684800},    // 1999-12-31 23:59:58, 2000-01-01
-        {4107542398, 4107542400},  // 2100-02-28 23:59:58, 2100-03-01 (no leap day)
-    };
-    for (std::size_t i = 0; i < std::size(pairs); ++i) {
-      for (int later = 0; later < 2; ++later) {
-        const fs::path file = root / time_pair_name(i, later != 0);
-        write_file(file, "t");
-        set_time(file, pairs[i][later]);
-      }
-      time_pairs = i + 1;
-    }
-
-    // A FAT floppy image keeps the attributes that a host folder cannot.
-    const fs::path image = root / "FAT.IMG";
-    const fs::path log = root / "tools.log";
-    write_file(root / "ro.src", "read only\r\n");
-    ASSERT_EQ(run_tool({TEST_MKFS_FAT, "-C", image.string(), "1440"}, log), 0) << read_file(log);
-    for (const char* name : {"RO.TXT", "RW.TXT", "HID.TXT", "SYS.EXE"})
-      ASSERT_EQ(run_tool({TEST_MCOPY, "-i", image.string(), (root / "ro.src").string(),
-                          std::string("::") + name}, log), 0) << read_file(log);
-    ASSERT_EQ(run_tool({TEST_MMD, "-i", image.string(), "::RODIR"}, log), 0) << read_file(log);
-    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::RO.TXT"}, log), 0);
-    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::SYS.EXE"}, log), 0);
-    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::RODIR"}, log), 0);
-    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+h", "::HID.TXT"}, log), 0);
-    ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+s", "::SYS.EXE"}, log), 0);
-    fs::remove(root / "ro.src");
-  }
-
-  static std::string time_pair_name(std::size_t pair, bool later) {
-    return "T" + std::to_string(pair) + (later ? "B.TXT" : "A.TXT");
-  }
-
+// The files the cases are asked about, in the directory that becomes C:.
+struct fixture {
   fs::path root;
   std::size_t time_pairs = 0;
 };
+
+void make_fixture(fixture& files) {
+const fs::path& root = files.root;
+  write_file(root / "NOTES.TXT", "some notes\r\n");
+  write_file(root / "LONGNAME.TXT", "8.3\r\n");
+  write_file(root / "EMPTY.TXT", "");
+  write_file(root / "TOOL.EXE", "MZ");
+  write_file(root / "RUN.BAT", "@echo off\r\n");
+  write_file(root / "WORDS.RSP", "abc\r\n");
+  write_file(root / "NEST.RSP", "@WORDS.RSP\r\n");
+  fs::create_directory(root / "DIR");
+  fs::create_directory(root / "SUB.D");
+  write_file(root / "SUB.D" / "TOOL.EXE", "MZ");
+  fs::create_directory(root / "WILD");
+  // Made in reverse order, so that directory order is not name order.
+  for (const char* leaf : {"C.TXT", "B.TXT", "AA.TXT", "A.TXT", "D.DAT", "F.LOG", "E.LOG"})
+    write_file(root / "WILD" / leaf, "w");
+  for (const char* leaf : {"OLD.TXT", "NEW.TXT", "SAME1.TXT", "SAME2.TXT",
+                           "NEAR1.TXT", "NEAR2.TXT"})
+    write_file(root / leaf, "t");
+  set_time(root / "OLD.TXT", 946684800);     // 2000-01-01 00:00:00
+  set_time(root / "NEW.TXT", 1276560000);    // 2010-06-15 00:00:00
+  set_time(root / "SAME1.TXT", 1104537600);  // 2005-01-01 00:00:00
+  set_time(root / "SAME2.TXT", 1104537600);
+  set_time(root / "NEAR1.TXT", 1104537600);  // one second apart: one DOS stamp
+  set_time(root / "NEAR2.TXT", 1104537601);
+  for (const char* leaf : {"Y2037.TXT", "Y2038.TXT", "Y2050.TXT"}) write_file(root / leaf, "t");
+  set_time(root / "Y2037.TXT", 2145830400);  // 2037-12-31
+  set_time(root / "Y2038.TXT", 2147558400);  // 2038-01-20, past 32-bit seconds
+  set_time(root / "Y2050.TXT", 2524608000);  // 2050-01-01
+  // Two seconds apart across the boundaries of minutes, hours, days,
+  // months, leap days and years: the later file of each pair is newer.
+  const time_t pairs[][2] = {
+      {315532802, 315532804},    // 1980-01-01 00:00:02, the first DOS stamps
+      {1104577138, 1104577140},  // 2005-01-01 10:58:58, 10:59:00
+      {1104577198, 1104577200},  // 2005-01-01 10:59:58, 11:00:00
+      {980985598, 980985600},    // 2001-01-31 23:59:58, 2001-02-01
+      {1078099198, 1078099200},  // 2004-02-29 23:59:58, 2004-03-01
+      {946684798, 946684800},    // 1999-12-31 23:59:58, 2000-01-01
+      {4107542398, 4107542400},  // 2100-02-28 23:59:58, 2100-03-01 (no leap day)
+  };
+  for (std::size_t i = 0; i < std::size(pairs); ++i) {
+    for (int later = 0; later < 2; ++later) {
+      const fs::path file = root / time_pair_name(i, later != 0);
+      write_file(file, "t");
+      set_time(file, pairs[i][later]);
+    }
+    files.time_pairs = i + 1;
+  }
+
+  // A FAT floppy image keeps the attributes that a host folder cannot.
+  const fs::path image = root / "FAT.IMG";
+  write_file(root / "ro.src", "read only\r\n");
+  ASSERT_EQ(run_tool({TEST_MKFS_FAT, "-C", image.string(), "1440"}), "");
+  for (const char* name : {"RO.TXT", "RW.TXT", "HID.TXT", "SYS.EXE"})
+    ASSERT_EQ(run_tool({TEST_MCOPY, "-i", image.string(), (root / "ro.src").string(),
+                        std::string("::") + name}), "");
+  ASSERT_EQ(run_tool({TEST_MMD, "-i", image.string(), "::RODIR"}), "");
+  ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::RO.TXT"}), "");
+  ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::SYS.EXE"}), "");
+  ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+r", "::RODIR"}), "");
+  ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+h", "::HID.TXT"}), "");
+  ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+s", "::SYS.EXE"}), "");
+  fs::remove(root / "ro.src");
+}
 
 // Status only, nothing printed: the bulk of the DOS answers.
 struct answer {
@@ -358,11 +319,21 @@ struct answer {
   int status;
 };
 
-TEST_F(Dosbox, CaseTableAndDosAnswers) {
-  Session session(root);
-  const std::string program = dos_test_name;
+template <std::size_t count>
+void add_answers(Plan& plan, const answer (&answers)[count]) {
+  for (const answer& a : answers)
+    plan.add_tail(std::string("dos: ") + a.tail, 'f', dos_test_name, a.tail, a.status, "",
+                  "");
+}
 
-  // --- The case table ------------------------------------------------------
+// One line on standard error, as the program writes it under DOS.
+std::string diag(const std::string& message) {
+  return crlf(dos_test_name + ": " + message + "\n");
+}
+
+// The rows of the case table that DOS can run: status, output and message
+// the same as on every host, with DOS's program name and line ends.
+void add_case_table(Plan& plan, const fixture&) {
   int from_table = 0, skipped_host = 0, skipped_name = 0, skipped_bracket = 0,
       skipped_words = 0;
   for (const cli_case& c : cli_cases) {
@@ -391,7 +362,7 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
     std::string out = c.out == "<usage>" ? expected_usage(dos_test_name) : c.out;
     std::string label = "table:";
     for (const std::string& a : c.argv) label += " [" + a + "]";
-    session.add_words(label, 'f', program, words, c.status, crlf(out), crlf(err));
+    plan.add_words(label, 'f', dos_test_name, words, c.status, crlf(out), crlf(err));
     ++from_table;
   }
   std::printf("case table: %d rows run in dosbox; left out: %d for this host's files, "
@@ -399,8 +370,9 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
               "%d for words DOS cannot carry\n",
               from_table, skipped_host, skipped_name, skipped_bracket, skipped_words);
   EXPECT_GT(from_table, 200);
+}
 
-  // --- DOS answers: status only ---------------------------------------------
+void add_executable_lookup(Plan& plan, const fixture&) {
   const answer answers[] = {
       // The executable lookup: extensions are tried when the last component
       // has no ".", and only then.
@@ -417,6 +389,23 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-x DIR", 0},
       {"-x MISSING", 1},
       {"-e TOOL", 1},  // only -x looks further
+      // DOS ends a name at a blank: -x judges the name DOS opens, as -f
+      // does. A trailing dot after an extension is refused by DOS.
+      {"-x \"TOOL.EXE \"", 0},
+      {"-f \"TOOL.EXE \"", 0},
+      {"-x \"DIR\\..\\TOOL.EXE \"", 0},
+      {"-x \"TOOL.EXE X\"", 0},
+      {"-f \"NOTES.TXT X\"", 0},
+      {"-x \"NOTES.TXT X\"", 1},
+      {"-e NOTES.TXT.", 1},
+      {"-f NOTES.TXT.", 1},
+      {"-x TOOL.EXE.", 1},
+  };
+  add_answers(plan, answers);
+}
+
+void add_files(Plan& plan, const fixture&) {
+  const answer answers[] = {
       // Files and directories of a host folder.
       {"-e NOTES.TXT", 0},
       {"-f NOTES.TXT", 0},
@@ -449,6 +438,17 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-e NOTES.TXT\\", 1},  // a file is no directory
       {"-d DIR\\..", 0},
       {"-e DIR\\..\\NOTES.TXT", 0},
+      // A path through a regular file as if it were a directory names nothing.
+      {"-e NOTES.TXT\\.", 1},
+      {"-f NOTES.TXT\\.", 1},
+      {"-e NOTES.TXT/.", 1},
+      {"-f NOTES.TXT\\X\\..", 1},
+      {"-x TOOL.EXE\\.", 1},
+      {"-c NOTES.TXT\\..\\NUL", 1},
+      {"NOTES.TXT\\. -ef NOTES.TXT", 1},
+      {"-d DIR\\.", 0},
+      {"-f DIR\\..\\NOTES.TXT", 0},
+      {"-c DIR\\..\\NUL", 0},
       {"-d .", 0},
       {"-d C:", 0},
       {"-d C:\\", 0},
@@ -475,6 +475,15 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"\"\" -ef \"\"", 1},
       {"\"\" -nt NOTES.TXT", 1},
       {"NOTES.TXT -ot \"\"", 1},
+      // Without long names DOS cuts a name to 8.3 and opens that file.
+      {"-e LONGNAME12.TXT", 0},
+      {"LONGNAME.TXT -ef LONGNAME12.TXT", 0},
+  };
+  add_answers(plan, answers);
+}
+
+void add_fat_image(Plan& plan, const fixture&) {
+  const answer answers[] = {
       // Read-only and hidden files on a FAT image.
       {"-e A:\\RO.TXT", 0},
       {"-f A:\\RO.TXT", 0},
@@ -496,6 +505,12 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-w A:\\", 0},
       {"-d A:", 0},
       {"-e A:\\MISSING", 1},
+  };
+  add_answers(plan, answers);
+}
+
+void add_devices(Plan& plan, const fixture&) {
+  const answer answers[] = {
       // Devices: character devices, in any directory and with any extension.
       {"-c NUL", 0},
       {"-e NUL", 0},
@@ -518,6 +533,12 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"-c LPT1", 0},
       {"-c NULL", 1},
       {"-c CONFIG", 1},
+  };
+  add_answers(plan, answers);
+}
+
+void add_same_file(Plan& plan, const fixture&) {
+  const answer answers[] = {
       // -ef compares the names DOS makes canonical.
       {"NOTES.TXT -ef C:\\NOTES.TXT", 0},
       {"NOTES.TXT -ef c:/notes.txt", 0},
@@ -532,9 +553,24 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"A:\\RW.TXT -ef C:\\RW.TXT", 1},
       {"A:\\RO.TXT -ef A:\\RO.TXT", 0},
       {"NUL -ef NUL", 0},
+      // A device answers to its name in any directory and with any
+      // extension: all its spellings are one file, two devices are two.
+      {"NUL -ef nul.txt", 0},
+      {"NUL -ef DIR\\NUL", 0},
+      {"CON -ef con.txt", 0},
+      {"nul.txt -ef DIR\\nul.dat", 0},
+      {"NUL -ef CON", 1},
+      {"NUL -ef NOTES.TXT", 1},
+      {"DIR\\NUL -ef DIR", 1},
       // The same three names in a row: a name's number stays the same.
       {"NOTES.TXT -ef EMPTY.TXT -o NOTES.TXT -ef NOTES.TXT", 0},
       {"NOTES.TXT -ef EMPTY.TXT -o EMPTY.TXT -ef NOTES.TXT", 1},
+  };
+  add_answers(plan, answers);
+}
+
+void add_times(Plan& plan, const fixture& files) {
+  const answer answers[] = {
       // Modification times, set on the host; DOS keeps two-second steps.
       {"NEW.TXT -nt OLD.TXT", 0},
       {"OLD.TXT -nt NEW.TXT", 1},
@@ -552,6 +588,19 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"Y2037.TXT -nt Y2050.TXT", 1},
       {"Y2050.TXT -ot NEW.TXT", 1},
       {"OLD.TXT -ot Y2050.TXT", 0},
+  };
+  add_answers(plan, answers);
+  for (std::size_t i = 0; i < files.time_pairs; ++i) {
+    const std::string early = time_pair_name(i, false), late = time_pair_name(i, true);
+    plan.add_tail("time pair " + std::to_string(i), 'f', dos_test_name,
+                  late + " -nt " + early, 0, "", "");
+    plan.add_tail("time pair " + std::to_string(i), 'f', dos_test_name,
+                  early + " -nt " + late, 1, "", "");
+  }
+}
+
+void add_command_line(Plan& plan, const fixture&) {
+  const answer answers[] = {
       // Start-up: quotes, empty words, escaped quotes, blanks and tabs.
       {"\"a b\" = \"a b\"", 0},
       {"\"a b\" = a", 1},
@@ -576,6 +625,16 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"WILD\\?.DAT = WILD\\D.DAT", 0},
       {"wild\\d.* = wild\\D.DAT", 0},  // the directory part as written
       {"WILD/D.* = WILD/D.DAT", 0},
+  };
+  add_answers(plan, answers);
+  plan.add_tail("wildcard order, first name", 'f', dos_test_name, "x WILD\\*.LOG", 1, "",
+                diag("WILD\\E.LOG: binary operator expected"));
+  plan.add_tail("wildcard order, second name", 'f', dos_test_name, "( WILD\\*.TXT", 1, "",
+                diag("')' expected, found WILD\\AA.TXT"));
+}
+
+void add_response_files(Plan& plan, const fixture& files) {
+  const answer answers[] = {
       // A response file that cannot be read stays a word; quoted, "@" is text.
       {"@NOFILE = \"@NOFILE\"", 0},
       {"-l @NOFILE -eq 7", 0},
@@ -583,105 +642,238 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
       {"\"@WORDS.RSP\" = \"@WORDS.RSP\"", 0},
       {"@NEST.RSP = \"@WORDS.RSP\"", 0},  // response files do not nest
   };
-  for (const answer& a : answers)
-    session.add_tail(std::string("dos: ") + a.tail, 'f', program, a.tail, a.status, "", "");
-  for (std::size_t i = 0; i < time_pairs; ++i) {
-    const std::string early = time_pair_name(i, false), late = time_pair_name(i, true);
-    session.add_tail("time pair " + std::to_string(i), 'f', program,
-                     late + " -nt " + early, 0, "", "");
-    session.add_tail("time pair " + std::to_string(i), 'f', program,
-                     early + " -nt " + late, 1, "", "");
-  }
+  add_answers(plan, answers);
+  // Words of a response file stand where the file's name stood.
+  plan.add_tail("words from a file, then the tail", 'f', dos_test_name,
+                "@" + plan.add_response_file({"-l", "abc"}) + " -eq 3", 0, "", "");
+  plan.add_tail("the tail, then words from a file", 'f', dos_test_name,
+                "-l @" + plan.add_response_file({"abcd", "-eq", "3"}), 1, "", "");
+  write_file(files.root / "CRLF.RSP", "-l \"a\r\nb\" -eq 4\r\n");
+  plan.add_tail("a line end inside quotes stays", 'f', dos_test_name, "@CRLF.RSP", 0, "", "");
+  write_file(files.root / "CTRLZ.RSP", std::string("-l abc\x1a -eq 9\r\n"));
+  plan.add_tail("Ctrl-Z ends a response file", 'f', dos_test_name, "@CTRLZ.RSP -eq 3", 0, "",
+                "");
+}
 
-  // --- DOS answers with messages ----------------------------------------------
-  auto diag = [&](const std::string& message) {
-    return crlf(dos_test_name + ": " + message + "\n");
+void add_output(Plan& plan, const fixture&) {
+  plan.add_tail("version line ends in CR LF", 'f', dos_test_name, "--version", 0,
+                "test - " TEST_VERSION_TEXT "\r\n", "");
+  plan.add_tail("started by a lower-case path, named in upper case", 'f', "c:\\test.exe",
+                "a b", 1, "", diag("argument expected"));
+  // Write errors are no errors: the status stands.
+  plan.add_tail("--version with output closed", 'x', dos_test_name, "--version", 0, "", "");
+  plan.add_tail("--help with output closed", 'x', dos_test_name, "--help", 0, "", "");
+}
+
+// -t: only the console is a terminal; NUL and files are not.
+void add_terminal(Plan& plan, const fixture&) {
+  const struct {
+    const char* label;
+    char mode;
+    const char* tail;
+    int status;
+  } rows[] = {
+      {"-t last, output on the console", 'c', "x -a -t", 0},
+      {"-t 1, output on the console", 'c', "-t 1", 0},
+      {"-t 0, the console's input", 'c', "-t 0", 0},
+      {"-t 2, errors to a file", 'c', "-t 2", 1},
+      {"-t last, output to NUL", 'n', "x -a -t", 1},
+      {"-t 1, output to NUL", 'n', "-t 1", 1},
+      {"-t 1, output to a file", 'f', "-t 1", 1},
+      {"-t 5, not open", 'c', "-t 5", 1},
+      {"-t 65537, no handle", 'c', "-t 65537", 1},
   };
-  session.add_tail("wildcard order, first name", 'f', program, "x WILD\\*.LOG", 1, "",
-                   diag("WILD\\E.LOG: binary operator expected"));
-  session.add_tail("wildcard order, second name", 'f', program, "( WILD\\*.TXT", 1, "",
-                   diag("')' expected, found WILD\\AA.TXT"));
-  session.add_tail("version line ends in CR LF", 'f', program, "--version", 0,
-                   "test - " TEST_VERSION_TEXT "\r\n", "");
-  session.add_tail("started by a lower-case path, named in upper case", 'f',
-                   "c:\\test.exe", "a b", 1, "", diag("argument expected"));
+  for (const auto& row : rows)
+    plan.add_tail(row.label, row.mode, dos_test_name, row.tail, row.status, "", "");
+}
 
-  // -t: only the console is a terminal; NUL and files are not.
-  session.add_tail("-t last, output on the console", 'c', program, "x -a -t", 0, "", "");
-  session.add_tail("-t 1, output on the console", 'c', program, "-t 1", 0, "", "");
-  session.add_tail("-t 0, the console's input", 'c', program, "-t 0", 0, "", "");
-  session.add_tail("-t 2, errors to a file", 'c', program, "-t 2", 1, "", "");
-  session.add_tail("-t last, output to NUL", 'n', program, "x -a -t", 1, "", "");
-  session.add_tail("-t 1, output to NUL", 'n', program, "-t 1", 1, "", "");
-  session.add_tail("-t 1, output to a file", 'f', program, "-t 1", 1, "", "");
-  session.add_tail("-t 5, not open", 'c', program, "-t 5", 1, "", "");
-  session.add_tail("-t 65537, no handle", 'c', program, "-t 65537", 1, "", "");
-
-  // Response files: the way past the tail's 126 bytes.
+// Long argument lists through response files, and deep nesting.
+void add_memory(Plan& plan, const fixture&) {
   std::vector<std::string> chain = {"x"};
   for (int i = 0; i < 1500; ++i) chain.insert(chain.end(), {"-a", "x"});
-  ASSERT_EQ(chain.size(), 3001u);
-  session.add_words("3 001-operand chain", 'f', program, chain, 0, "", "");
+  plan.add_words("3 001-operand chain", 'f', dos_test_name, chain, 0, "", "");
   chain.back() = "";
-  session.add_words("3 001-operand chain, last operand empty", 'f', program, chain, 1, "", "");
+  plan.add_words("3 001-operand chain, last operand empty", 'f', dos_test_name, chain, 1, "",
+                 "");
 
   std::vector<std::string> groups(3000, "(");
   groups.push_back("x");
   groups.insert(groups.end(), 3000, ")");
-  session.add_words("3 000 nested groups", 'f', program, groups, 0, "", "");
+  plan.add_words("3 000 nested groups", 'f', dos_test_name, groups, 0, "", "");
   groups.pop_back();
-  session.add_words("3 000 open groups, one left open", 'f', program, groups, 1, "",
-                    diag("argument expected"));
-
-  // Words of a response file stand where the file's name stood.
-  session.add_tail("words from a file, then the tail", 'f', program,
-                   "@" + session.add_response_file({"-l", "abc"}) + " -eq 3", 0, "", "");
-  session.add_tail("the tail, then words from a file", 'f', program,
-                   "-l @" + session.add_response_file({"abcd", "-eq", "3"}), 1, "", "");
-  write_file(root / "CRLF.RSP", "-l \"a\r\nb\" -eq 4\r\n");
-  session.add_tail("a line end inside quotes stays", 'f', program, "@CRLF.RSP", 0, "", "");
-  write_file(root / "CTRLZ.RSP", std::string("-l abc\x1a -eq 9\r\n"));
-  session.add_tail("Ctrl-Z ends a response file", 'f', program, "@CTRLZ.RSP -eq 3", 0, "", "");
+  plan.add_words("3 000 open groups, one left open", 'f', dos_test_name, groups, 1, "",
+                 diag("argument expected"));
+  // Nesting past the 64 levels kept aside takes memory by the level, not by
+  // the whole argument list, so a long chain leaves room for it.
+  for (int depth : {64, 65, 200}) {
+    std::vector<std::string> words = {"x"};
+    for (int i = 0; i < 2750; ++i) words.insert(words.end(), {"-a", "x"});
+    words.push_back("-a");
+    words.insert(words.end(), static_cast<std::size_t>(depth), "(");
+    words.push_back("x");
+    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+    plan.add_words("5 501-operand chain, then " + std::to_string(depth) + " groups", 'f',
+                   dos_test_name, words, 0, "", "");
+  }
 
   std::vector<std::string> too_many(20000, "x");
-  session.add_words("an argument list that cannot fit", 'f', program, too_many, 1, "",
-                    no_room_for_words);
-  // Across the edge of memory, for words and for the grammar's groups: each
-  // run is either evaluated or refused with one line, never anything else.
+  plan.add_words("an argument list that cannot fit", 'f', dos_test_name, too_many, 1, "",
+                 no_room_for_words);
+}
+
+// Across the edge of memory, for words and for the grammar's groups: each
+// run is either evaluated or refused with one line, never anything else.
+void add_memory_edge(Plan& plan, const fixture&) {
   for (int operands = 6001; operands <= 7001; operands += 50) {
     std::vector<std::string> words = {"x"};
     while (static_cast<int>(words.size()) < operands) words.insert(words.end(), {"-o", "x"});
-    session.add_words("chain near the edge: " + std::to_string(operands), 'f', program,
-                      words, -1, "", "");
+    plan.add_words("chain near the edge: " + std::to_string(operands), 'f', dos_test_name,
+                   words, -1, "", "");
   }
   for (int depth = 2900; depth <= 3500; depth += 25) {
     std::vector<std::string> words(static_cast<std::size_t>(depth), "(");
     words.push_back("x");
     words.insert(words.end(), static_cast<std::size_t>(depth), ")");
-    session.add_words("groups near the edge: " + std::to_string(depth), 'f', program,
-                      words, -1, "", "");
+    plan.add_words("groups near the edge: " + std::to_string(depth), 'f', dos_test_name,
+                   words, -1, "", "");
   }
+  // A long chain, then groups: the nesting takes what the words leave.
+  for (int depth = 350; depth <= 600; depth += 25) {
+    std::vector<std::string> words = {"x"};
+    for (int i = 0; i < 2750; ++i) words.insert(words.end(), {"-a", "x"});
+    words.push_back("-a");
+    words.insert(words.end(), static_cast<std::size_t>(depth), "(");
+    words.push_back("x");
+    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+    plan.add_words("5 501-operand chain, then groups near the edge: " + std::to_string(depth),
+                   'f', dos_test_name, words, -1, "", "");
+  }
+}
 
-  // Names longer than DOS takes are no files; the lookup does not go past
-  // them either.
+// Names longer than DOS takes are no files; the lookup does not go past
+// them either.
+void add_name_lengths(Plan& plan, const fixture&) {
   for (std::size_t length : {120u, 127u, 128u, 200u, 300u}) {
     const std::string name(length, 'N');
-    session.add_words("-e, a name of " + std::to_string(length), 'f', program, {"-e", name},
-                      1, "", "");
-    session.add_words("-x, a name of " + std::to_string(length), 'f', program, {"-x", name},
-                      1, "", "");
-    session.add_words("-ef, a name of " + std::to_string(length), 'f', program,
-                      {"C:\\" + name, "-ef", "C:\\" + name}, 1, "", "");
+    plan.add_words("-e, a name of " + std::to_string(length), 'f', dos_test_name,
+                   {"-e", name}, 1, "", "");
+    plan.add_words("-x, a name of " + std::to_string(length), 'f', dos_test_name,
+                   {"-x", name}, 1, "", "");
+    plan.add_words("-ef, a name of " + std::to_string(length), 'f', dos_test_name,
+                   {"C:\\" + name, "-ef", "C:\\" + name}, 1, "", "");
+  }
+}
+
+struct dos_group {
+  const char* name;  // the test's name
+  void (*add)(Plan& plan, const fixture& files);
+};
+
+const dos_group dos_groups[] = {
+    {"CaseTable", add_case_table},
+    {"ExecutableLookup", add_executable_lookup},
+    {"Files", add_files},
+    {"FatImage", add_fat_image},
+    {"Devices", add_devices},
+    {"SameFile", add_same_file},
+    {"Times", add_times},
+    {"CommandLine", add_command_line},
+    {"ResponseFiles", add_response_files},
+    {"Output", add_output},
+    {"Terminal", add_terminal},
+    {"Memory", add_memory},
+    {"MemoryEdge", add_memory_edge},
+    {"NameLengths", add_name_lengths},
+};
+
+
+// Every group's cases go into one plan, and one dosbox session runs them all:
+// it is the start-up that costs.
+class Dosbox : public ::testing::TestWithParam<dos_group> {
+ public:
+  static void SetUpTestSuite() {
+    char name[] = "/tmp/tdos.XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    files_.root = name;
+    fs::copy_file(TEST_DOS_PROGRAM, files_.root / "TEST.EXE");
+    fs::copy_file(TEST_DOS_RUNNER, files_.root / "DOSRUN.EXE");
+    make_fixture(files_);
+    if (HasFatalFailure()) return;
+    plan_ = std::make_unique<Plan>(files_.root);
+    for (const dos_group& group : dos_groups) {
+      plan_->begin_group(group.name);
+      group.add(*plan_, files_);
+    }
+    error_ = plan_->write();
+    if (error_.empty()) error_ = run_dosbox(files_.root);
+    results_ = plan_->read_results();
+    std::printf("dosbox ran %zu cases\n", plan_->cases().size());
   }
 
-  // Write errors are no errors: the status stands.
-  session.add_tail("--version with output closed", 'x', program, "--version", 0, "", "");
-  session.add_tail("--help with output closed", 'x', program, "--help", 0, "", "");
+  static void TearDownTestSuite() {
+    if (kept_ || plan_ == nullptr) {
+      std::printf("kept for inspection: %s\n", files_.root.c_str());
+    } else {
+      std::error_code ignored;
+      fs::remove_all(files_.root, ignored);
+    }
+    plan_.reset();
+  }
 
-  session.run_and_check();
-  EXPECT_GT(session.fitted(), 0);
-  EXPECT_GT(session.refused(), 0);
-  std::printf("dosbox ran %zu cases\n", session.size());
+ protected:
+  void TearDown() override { kept_ = kept_ || HasFailure(); }
+
+  // Checks every case of the group against what the runner recorded.
+  static void check_group(const std::string& group) {
+    ASSERT_NE(plan_, nullptr) << "the fixture could not be made";
+    ASSERT_EQ(error_, "");
+    int cases = 0, fitted = 0, refused = 0;
+    for (std::size_t i = 0; i < plan_->cases().size(); ++i) {
+      const dos_case& c = plan_->cases()[i];
+      if (c.group != group) continue;
+      ++cases;
+      const dos_result& r = results_[i];
+      SCOPED_TRACE(c.label + "  [" + c.tail + "]");
+      ASSERT_TRUE(r.ran) << "no result: the runner stopped early";
+      if (c.status == -1) {
+        // Printed, so that the log shows where memory runs out today.
+        std::printf("%s: %s\n", c.label.c_str(), r.status == "0" ? "evaluated" : "refused");
+        EXPECT_EQ(r.out, "");
+        if (r.status == "0") {
+          EXPECT_EQ(r.err, "");
+          ++fitted;
+        } else {
+          EXPECT_EQ(r.status, "1");
+          EXPECT_TRUE(r.err == no_room_for_words || r.err == no_room_for_groups) << r.err;
+          ++refused;
+        }
+        continue;
+      }
+      EXPECT_EQ(r.status, std::to_string(c.status));
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_GT(cases, 0);
+    // Runs across the edge of memory: some fit, some do not.
+    if (fitted + refused > 0) {
+      EXPECT_GT(fitted, 0);
+      EXPECT_GT(refused, 0);
+    }
+  }
+
+  static inline fixture files_;
+  static inline std::unique_ptr<Plan> plan_;
+  static inline std::vector<dos_result> results_;
+  static inline std::string error_;
+  static inline bool kept_ = false;
+};
+
+TEST_P(Dosbox, Answers) { check_group(GetParam().name); }
+
+std::string group_name(const ::testing::TestParamInfo<dos_group>& group) {
+  return group.param.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Group, Dosbox, ::testing::ValuesIn(dos_groups), group_name);
 
 }  // namespace

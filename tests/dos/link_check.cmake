@@ -1,11 +1,13 @@
-# The DOS program's link: the file fits its limit, only the project's own
-# objects went in, and the evaluator (src/eval, src/front) asks its host for
-# nothing beyond the platform interface and a handful of C functions.
+# The DOS program's link: only the project's own objects went in, and the
+# evaluator (src/eval, src/front) asks its host for nothing beyond the
+# functions PLATFORM_HEADER declares and a handful of C functions. (The size
+# limit is the linker script's: a larger program does not link.)
 #
-#   cmake -DNM=... -DMAP=... -DPROGRAM=... -DOBJECT_DIR=... -DLIMIT=... -P link_check.cmake
+#   cmake -DNM=... -DMAP=... -DPROGRAM=... -DOBJECT_DIR=... -DPLATFORM_HEADER=...
+#         -P link_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(required NM MAP PROGRAM OBJECT_DIR LIMIT)
+foreach(required NM MAP PROGRAM OBJECT_DIR PLATFORM_HEADER)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "link_check.cmake needs -D${required}=...")
   endif()
@@ -14,8 +16,18 @@ endforeach()
 set(failures "")
 
 file(SIZE "${PROGRAM}" size)
-if(size GREATER LIMIT)
-  string(APPEND failures "\n  ${PROGRAM} has ${size} bytes, more than ${LIMIT}")
+
+# The functions of the platform interface: every top-level declaration of
+# the header, "TYPE name(...);".
+file(STRINGS "${PLATFORM_HEADER}" declarations REGEX "^[A-Za-z[].*[ *][a-z_][a-z0-9_]*\\(.*\\);$")
+set(platform_functions "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX MATCH "[a-z_][a-z0-9_]*\\(" name "${declaration}")
+  string(REGEX REPLACE "\\($" "" name "${name}")
+  list(APPEND platform_functions "${name}")
+endforeach()
+if(NOT "platform_stat" IN_LIST platform_functions)
+  string(APPEND failures "\n  no platform functions found in ${PLATFORM_HEADER}")
 endif()
 
 file(STRINGS "${MAP}" loads REGEX "^LOAD ")
@@ -47,7 +59,8 @@ foreach(entry IN LISTS wanted)
   if(NOT inside EQUAL -1)
     continue()
   endif()
-  if(symbol MATCHES "^(platform_[a-z_]+|find_executable)\\(" OR symbol IN_LIST c_functions)
+  string(REGEX REPLACE "\\(.*" "" name "${symbol}")
+  if(name IN_LIST platform_functions OR symbol IN_LIST c_functions)
     continue()
   endif()
   string(APPEND failures "\n  the evaluator needs ${symbol}")

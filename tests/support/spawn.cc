@@ -69,6 +69,18 @@ spawn_result spawn_program(const std::string& path,
   for (const std::string& a : argv) child_argv.push_back(const_cast<char*>(a.c_str()));
   child_argv.push_back(nullptr);
   std::string program = options.emulator.empty() ? path : options.emulator;
+  std::vector<char*> child_environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    bool replaced = false;
+    for (const std::string& entry : options.environment) {
+      const std::size_t name_length = entry.find('=') + 1;
+      replaced = replaced || std::strncmp(*e, entry.c_str(), name_length) == 0;
+    }
+    if (!replaced) child_environment.push_back(*e);
+  }
+  for (const std::string& entry : options.environment)
+    child_environment.push_back(const_cast<char*>(entry.c_str()));
+  child_environment.push_back(nullptr);
   if (!options.emulator.empty()) {
     // The emulator runs the program file; the invocation name is lost there.
     child_argv[1] = const_cast<char*>(path.c_str());
@@ -104,7 +116,7 @@ spawn_result spawn_program(const std::string& path,
     // program does about it itself.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    execve(program.c_str(), child_argv.data(), environ);
+    execve(program.c_str(), child_argv.data(), child_environment.data());
     _exit(127);
   }
   if (out_pipe[1] >= 0) close(out_pipe[1]);

@@ -18,6 +18,9 @@ struct spawn_options {
   long long file_size_limit = -1;
   // Program run in front of the binary (such as an emulator); empty for none.
   std::string emulator;
+  // "NAME=VALUE" entries that the child gets in place of, or beside, the
+  // caller's variables of the same names.
+  std::vector<std::string> environment;
 };
 
 struct spawn_result {

@@ -3,6 +3,17 @@
 #ifndef TEST_PLATFORM_DOS_DOS_H
 #define TEST_PLATFORM_DOS_DOS_H
 
+// Where dos_call (start.S) finds each register in the block below.
+#define DOS_REGISTER_AX 0
+#define DOS_REGISTER_BX 4
+#define DOS_REGISTER_CX 8
+#define DOS_REGISTER_DX 12
+#define DOS_REGISTER_SI 16
+#define DOS_REGISTER_DI 20
+#define DOS_REGISTER_FLAGS 24
+
+#ifndef __ASSEMBLER__
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -12,6 +23,14 @@ struct dos_registers {
   uint32_t ax, bx, cx, dx, si, di;
   uint32_t flags;
 };
+static_assert(offsetof(dos_registers, ax) == DOS_REGISTER_AX, "start.S reads AX elsewhere");
+static_assert(offsetof(dos_registers, bx) == DOS_REGISTER_BX, "start.S reads BX elsewhere");
+static_assert(offsetof(dos_registers, cx) == DOS_REGISTER_CX, "start.S reads CX elsewhere");
+static_assert(offsetof(dos_registers, dx) == DOS_REGISTER_DX, "start.S reads DX elsewhere");
+static_assert(offsetof(dos_registers, si) == DOS_REGISTER_SI, "start.S reads SI elsewhere");
+static_assert(offsetof(dos_registers, di) == DOS_REGISTER_DI, "start.S reads DI elsewhere");
+static_assert(offsetof(dos_registers, flags) == DOS_REGISTER_FLAGS,
+              "start.S writes the flags elsewhere");
 
 constexpr uint32_t dos_carry = 1;
 
@@ -54,6 +73,10 @@ int dos_open_read(const char* name);
 // Reads up to count bytes; 0 at the end or on an error.
 unsigned dos_read(int handle, void* buffer, unsigned count);
 void dos_close(int handle);
+// The directory search (find-first, find-next): true when an entry was found,
+// described in dos_dta.
+bool dos_find_first(const char* pattern, unsigned attributes);
+bool dos_find_next();
 // Writes all of the bytes, ignoring errors.
 void dos_write(int handle, const void* bytes, unsigned count);
 
@@ -72,5 +95,10 @@ struct dos_memory {
   char* high;  // first byte of the argument vector
 };
 extern dos_memory dos_free;
+
+// True when the name holds "*" or "?", which DOS takes as wildcards.
+bool has_wildcard(const char* name);
+
+#endif  // __ASSEMBLER__
 
 #endif

@@ -1,8 +1,6 @@
 // The part of a C library that the program needs, for a program that has no
-// other: string functions, a heap, errno, and the 64-bit division helpers the
-// compiler calls on a 32-bit target.
+// other: string functions, a heap that grows one block, and errno.
 #include <errno.h>
-#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -58,35 +56,16 @@ void* memcpy(void* to, const void* from, size_t n) {
   return to;
 }
 
-void* memmove(void* to, const void* from, size_t n) {
-  auto* t = static_cast<unsigned char*>(to);
-  auto* f = static_cast<const unsigned char*>(from);
-  if (t <= f) {
-    while (n-- > 0) *t++ = *f++;
-  } else {
-    while (n-- > 0) t[n] = f[n];
-  }
-  return to;
-}
-
 void* memset(void* to, int c, size_t n) {
   auto* t = static_cast<unsigned char*>(to);
   while (n-- > 0) *t++ = static_cast<unsigned char>(c);
   return to;
 }
 
-int memcmp(const void* a, const void* b, size_t n) {
-  auto* x = static_cast<const unsigned char*>(a);
-  auto* y = static_cast<const unsigned char*>(b);
-  for (; n > 0; --n, ++x, ++y)
-    if (*x != *y) return *x - *y;
-  return 0;
-}
-
 // The heap grows upwards from dos_free.low and never past dos_free.high.
 // Each block carries its size in front of it; only the newest block can grow
-// in place, and memory is given back only when the newest block is freed.
-// The program allocates once or twice per run, so nothing more is needed.
+// in place, and nothing is given back. The program grows one block, so
+// nothing more is needed.
 namespace {
 
 struct block_head {
@@ -99,9 +78,7 @@ bool fits(const char* start, size_t size) {
   return size <= static_cast<size_t>(dos_free.high - start);
 }
 
-}  // namespace
-
-void* malloc(size_t size) {
+void* allocate(size_t size) {
   char* head = dos_free.low;
   if (size > 0xFFFFu || !fits(head, sizeof(block_head)) ||
       !fits(head + sizeof(block_head), (size + 3u) & ~size_t{3})) {
@@ -115,15 +92,10 @@ void* malloc(size_t size) {
   return newest;
 }
 
-void free(void* block) {
-  if (block != nullptr && block == newest) {
-    dos_free.low = newest - sizeof(block_head);
-    newest = nullptr;
-  }
-}
+}  // namespace
 
 void* realloc(void* block, size_t size) {
-  if (block == nullptr) return malloc(size);
+  if (block == nullptr) return allocate(size);
   auto* data = static_cast<char*>(block);
   block_head* head = reinterpret_cast<block_head*>(data - sizeof(block_head));
   const size_t rounded = (size + 3u) & ~size_t{3};
@@ -133,57 +105,10 @@ void* realloc(void* block, size_t size) {
     return block;
   }
   if (rounded <= head->size) return block;
-  void* moved = malloc(size);
+  void* moved = allocate(size);
   if (moved == nullptr) return nullptr;
   memcpy(moved, block, head->size);
   return moved;
-}
-
-// 64-bit division, unsigned by shifting and subtracting.
-uint64_t __udivmoddi4(uint64_t n, uint64_t d, uint64_t* remainder) {
-  uint64_t quotient = 0;
-  if (d == 0) {  // undefined in C; answer something rather than loop
-    if (remainder != nullptr) *remainder = n;
-    return ~uint64_t{0};
-  }
-  int shift = 0;
-  while ((d >> 63) == 0 && (d << 1) <= n) {
-    d <<= 1;
-    ++shift;
-  }
-  for (; shift >= 0; --shift, d >>= 1) {
-    quotient <<= 1;
-    if (n >= d) {
-      n -= d;
-      quotient |= 1;
-    }
-  }
-  if (remainder != nullptr) *remainder = n;
-  return quotient;
-}
-
-uint64_t __udivdi3(uint64_t n, uint64_t d) { return __udivmoddi4(n, d, nullptr); }
-
-uint64_t __umoddi3(uint64_t n, uint64_t d) {
-  uint64_t rest;
-  __udivmoddi4(n, d, &rest);
-  return rest;
-}
-
-int64_t __divdi3(int64_t n, int64_t d) {
-  const bool negative = (n < 0) != (d < 0);
-  uint64_t un = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  uint64_t ud = d < 0 ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d);
-  uint64_t q = __udivmoddi4(un, ud, nullptr);
-  return static_cast<int64_t>(negative ? 0 - q : q);
-}
-
-int64_t __moddi3(int64_t n, int64_t d) {
-  uint64_t un = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  uint64_t ud = d < 0 ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d);
-  uint64_t rest;
-  __udivmoddi4(un, ud, &rest);
-  return static_cast<int64_t>(n < 0 ? 0 - rest : rest);
 }
 
 }  // extern "C"

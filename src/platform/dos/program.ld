@@ -36,9 +36,10 @@ SECTIONS
     *(.text .text.*)
   }
   .rodata : { *(.rodata .rodata.*) }
+  /* The start-up code runs no static constructors: there must be none. */
   .init_array : {
     __init_array_start = .;
-    KEEP(*(.init_array .init_array.*))
+    KEEP(*(.init_array .init_array.* .ctors .ctors.*))
     __init_array_end = .;
   }
   .data : { *(.data .data.*) }
@@ -57,4 +58,5 @@ __file_size = __image_end - 0xE0;
 __paragraphs_after = (0x10000 - __image_end + 15) / 16;
 __heap_end = __stack_top - STACK_RESERVE;
 ASSERT(__bss_end + 0x400 <= __heap_end, "code, data and stack do not fit in 64 KiB")
+ASSERT(__init_array_end == __init_array_start, "a static constructor, which the start-up code does not run")
 ASSERT(__file_size <= IMAGE_LIMIT, "the program file is larger than allowed")

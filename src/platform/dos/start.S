@@ -3,6 +3,8 @@
 // CS = DS = ES = SS on entry (the .EXE header asks the loader for exactly that).
 // The compiler's code uses 32-bit registers and addresses inside the segment,
 // so the upper halves of ESP and of every address must stay zero.
+#include "dos.h"
+
         .code16
 
         .section .text.start, "ax"
@@ -22,17 +24,8 @@ _start:
         subw    %di, %cx
         xorb    %al, %al
         rep stosb
-        // Static constructors, if the program ever gets any.
-        movw    $__init_array_start, %si
-1:      cmpw    $__init_array_end, %si
-        jae     2f
-        pushw   %si
-        movl    (%si), %eax
-        calll   *%eax
-        popw    %si
-        addw    $4, %si
-        jmp     1b
-2:      calll   dos_start
+        // No static constructors to run: the linker script makes sure.
+        calll   dos_start
         // dos_start does not return; should it, end with status 1.
         movw    $0x4c01, %ax
         int     $0x21
@@ -51,26 +44,26 @@ dos_call:
         pushw   %es
         movl    24(%esp), %ebp
         movl    %ebp, call_block
-        movl    0(%ebp), %eax
-        movl    4(%ebp), %ebx
-        movl    8(%ebp), %ecx
-        movl    12(%ebp), %edx
-        movl    16(%ebp), %esi
-        movl    20(%ebp), %edi
+        movl    DOS_REGISTER_AX(%ebp), %eax
+        movl    DOS_REGISTER_BX(%ebp), %ebx
+        movl    DOS_REGISTER_CX(%ebp), %ecx
+        movl    DOS_REGISTER_DX(%ebp), %edx
+        movl    DOS_REGISTER_SI(%ebp), %esi
+        movl    DOS_REGISTER_DI(%ebp), %edi
         int     $0x21
         // Back to this program's segment and stack, whatever DOS left.
         pushw   %cs
         popw    %ds
         movl    call_block, %ebp
-        movl    %eax, 0(%ebp)
-        movl    %ebx, 4(%ebp)
-        movl    %ecx, 8(%ebp)
-        movl    %edx, 12(%ebp)
-        movl    %esi, 16(%ebp)
-        movl    %edi, 20(%ebp)
+        movl    %eax, DOS_REGISTER_AX(%ebp)
+        movl    %ebx, DOS_REGISTER_BX(%ebp)
+        movl    %ecx, DOS_REGISTER_CX(%ebp)
+        movl    %edx, DOS_REGISTER_DX(%ebp)
+        movl    %esi, DOS_REGISTER_SI(%ebp)
+        movl    %edi, DOS_REGISTER_DI(%ebp)
         pushfl
         popl    %eax
-        movl    %eax, 24(%ebp)
+        movl    %eax, DOS_REGISTER_FLAGS(%ebp)
         popw    %es
         popw    %ds
         popl    %edi

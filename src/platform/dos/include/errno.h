@@ -16,6 +16,5 @@ extern int errno;
 #define EINTR 4
 #define EACCES 13
 #define ENOMEM 12
-#define ENOTDIR 20
 
 #endif

@@ -1,5 +1,6 @@
 // Memory from the DOS layer's heap: the part of the program's segment that
-// the argument words and the stack leave free.
+// the argument words and the stack leave free. realloc alone: the program
+// grows one block and gives nothing back.
 #ifndef TEST_DOS_STDLIB_H
 #define TEST_DOS_STDLIB_H
 
@@ -9,9 +10,7 @@
 extern "C" {
 #endif
 
-void* malloc(size_t size);
 void* realloc(void* block, size_t size);
-void free(void* block);
 
 #ifdef __cplusplus
 }

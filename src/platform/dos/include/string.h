@@ -14,9 +14,7 @@ int strncmp(const char* a, const char* b, size_t n);
 char* strchr(const char* s, int c);
 char* strstr(const char* haystack, const char* needle);
 void* memcpy(void* to, const void* from, size_t n);
-void* memmove(void* to, const void* from, size_t n);
 void* memset(void* to, int c, size_t n);
-int memcmp(const void* a, const void* b, size_t n);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+// The command-line builder: words split from the command tail, "@FILE"
+// replaced by the words of FILE, wildcards by the names they match.
+#include "command_line.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "dos.h"
+
+bool has_wildcard(const char* name) {
+  for (; *name != '\0'; ++name)
+    if (*name == '*' || *name == '?') return true;
+  return false;
+}
+
+namespace {
+
+// Words grow upwards from the end of the data; the vector of pointers to them
+// grows downwards from the top of the free memory, below the stack.
+char* word_top;
+char** vector_low;
+int word_count;
+const char* program_name = "test";
+
+[[noreturn]] void fail_too_large() {
+  static const char message[] = ": argument list too long\r\n";
+  dos_write(2, program_name, static_cast<unsigned>(strlen(program_name)));
+  dos_write(2, message, sizeof message - 1);
+  dos_exit(1);
+}
+
+void put_byte(char c) {
+  if (word_top >= reinterpret_cast<char*>(vector_low)) fail_too_large();
+  *word_top++ = c;
+}
+
+void push_word(char* word) {
+  if (reinterpret_cast<char*>(vector_low - 1) < word_top) fail_too_large();
+  *--vector_low = word;
+  ++word_count;
+}
+
+// argv[0]: the path DOS 3 and later put after the environment strings.
+void take_program_name(unsigned segment) {
+  if (segment == 0) return;
+  unsigned offset = 0;
+  while (dos_far_byte(segment, offset) != 0) {
+    while (dos_far_byte(segment, offset) != 0 && offset < 0x8000) ++offset;
+    ++offset;
+    if (offset >= 0x8000) return;  // no end of the environment in sight
+  }
+  const unsigned strings = dos_far_byte(segment, offset + 1) |
+                           (unsigned{dos_far_byte(segment, offset + 2)} << 8);
+  if (strings == 0) return;
+  offset += 3;
+  char* name = word_top;
+  for (unsigned i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(dos_far_byte(segment, offset + i));
+    if (c == '\0') break;
+    put_byte(c);
+  }
+  if (word_top == name) return;
+  put_byte('\0');
+  program_name = name;
+}
+
+bool is_dot_entry(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The names a pattern matches (files and directories, "." and ".." left
+// out), each with the pattern's directory part, in name order. False, with
+// nothing added, when it matches none.
+bool expand_wildcard(const char* pattern) {
+  size_t prefix = 0;
+  for (size_t i = 0; pattern[i] != '\0'; ++i)
+    if (pattern[i] == '\\' || pattern[i] == '/' || pattern[i] == ':') prefix = i + 1;
+
+  char** const first = vector_low;
+  for (bool found = dos_find_first(pattern, 0x10); found; found = dos_find_next()) {
+    const char* name = reinterpret_cast<const char*>(dos_dta + 0x1E);
+    if (!is_dot_entry(name)) {
+      char* word = word_top;
+      for (size_t i = 0; i < prefix; ++i) put_byte(pattern[i]);
+      for (size_t i = 0; i < 13 && name[i] != '\0'; ++i) put_byte(name[i]);
+      put_byte('\0');
+      push_word(word);
+    }
+  }
+  // The vector is filled downwards and read upwards: the names go in with the
+  // greatest lowest, and in the order DOS found them.
+  char** const last = first;
+  char** const start = vector_low;
+  if (start == last) return false;
+  for (char** i = start + 1; i < last; ++i) {
+    char* word = *i;
+    char** j = i;
+    for (; j > start && strcmp(*(j - 1), word) < 0; --j) *j = *(j - 1);
+    *j = word;
+  }
+  return true;
+}
+
+struct splitter {
+  bool from_file;
+  bool in_word;
+  bool in_quotes;
+  bool quoted;     // the word had a quoted run: taken as it is
+  bool backslash;  // a backslash waits to see whether a quote follows
+  char* start;
+};
+
+void read_response_file(int handle);
+
+// A finished word: a response file or a pattern is replaced by what it
+// stands for, any other word is taken as it is.
+void take_word(const splitter& s) {
+  char* word = s.start;
+  if (!s.quoted) {
+    if (!s.from_file && word[0] == '@' && word[1] != '\0') {
+      const int handle = dos_open_read(word + 1);
+      if (handle >= 0) {
+        word_top = word;
+        read_response_file(handle);
+        dos_close(handle);
+        return;
+      }
+    }
+    if (has_wildcard(word) && expand_wildcard(word)) return;
+  }
+  push_word(word);
+}
+
+void begin_word(splitter& s) {
+  if (s.in_word) return;
+  s.in_word = true;
+  s.quoted = false;
+  s.start = word_top;
+}
+
+void end_word(splitter& s) {
+  if (s.backslash) {
+    s.backslash = false;
+    put_byte('\\');
+  }
+  if (!s.in_word) return;
+  s.in_word = false;
+  s.in_quotes = false;
+  put_byte('\0');
+  take_word(s);
+}
+
+bool is_blank(const splitter& s, char c) {
+  if (c == ' ' || c == '\t' || c == '\0') return true;
+  return s.from_file && (c == '\r' || c == '\n');
+}
+
+void feed(splitter& s, char c) {
+  if (s.backslash) {
+    s.backslash = false;
+    if (c == '"') {
+      put_byte('"');
+      return;
+    }
+    put_byte('\\');
+  }
+  if (c == '\\') {
+    begin_word(s);
+    s.backslash = true;
+  } else if (c == '"') {
+    begin_word(s);
+    s.in_quotes = !s.in_quotes;
+    s.quoted = true;
+  } else if (!s.in_quotes && is_blank(s, c)) {
+    end_word(s);
+  } else {
+    begin_word(s);
+    put_byte(c);
+  }
+}
+
+// The words of a response file: split like the tail, line ends as blanks.
+// A Ctrl-Z ends the text, as in every DOS text file. Response files do not
+// nest.
+void read_response_file(int handle) {
+  static char chunk[256];
+  constexpr char end_of_text = 0x1A;
+  splitter s{};
+  s.from_file = true;
+  for (bool more = true; more;) {
+    const unsigned got = dos_read(handle, chunk, sizeof chunk);
+    more = got > 0;
+    for (unsigned i = 0; i < got && more; ++i) {
+      if (chunk[i] == end_of_text) more = false;
+      else feed(s, chunk[i]);
+    }
+  }
+  end_word(s);
+}
+
+}  // namespace
+
+command_line command_line_build(char* low, char* high, unsigned environment,
+                                const unsigned char* tail) {
+  word_top = low;
+  word_count = 0;
+  program_name = "test";
+  const uintptr_t top = reinterpret_cast<uintptr_t>(high) & ~uintptr_t{alignof(char*) - 1};
+  if (top < reinterpret_cast<uintptr_t>(low) + sizeof(char*)) fail_too_large();
+  vector_low = reinterpret_cast<char**>(top);
+  *--vector_low = nullptr;  // the vector's end
+
+  take_program_name(environment);
+  push_word(const_cast<char*>(program_name));
+
+  splitter s{};
+  const unsigned length = tail[0];
+  for (unsigned i = 0; i < length && i < 127; ++i) {
+    const char c = static_cast<char>(tail[1 + i]);
+    if (c == '\r') break;
+    feed(s, c);
+  }
+  end_word(s);
+
+  // Turn the vector the right way up.
+  char** argv = vector_low;
+  for (int i = 0, j = word_count - 1; i < j; ++i, --j) {
+    char* swap = argv[i];
+    argv[i] = argv[j];
+    argv[j] = swap;
+  }
+  return command_line{word_count, argv, word_top};
+}

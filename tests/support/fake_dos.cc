@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#include "fake_dos.h"
+
+#include <cstring>
+
+#include "platform/dos/dos.h"
+
+fake_dos fake_dos_state;
+unsigned char dos_dta[128];
+
+namespace {
+
+constexpr int first_handle = 5;  // after the five DOS opens for every program
+
+struct open_file {
+  const std::string* bytes;
+  size_t position;
+  bool open;
+};
+std::vector<open_file> handles;
+size_t next_entry;
+std::string search_directory;
+std::string search_name;
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+size_t directory_length(const std::string& name) {
+  size_t length = 0;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') length = i + 1;
+  return length;
+}
+
+// "*" any run of characters, "?" any one; enough for a stand-in.
+bool matches(const char* pattern, const char* name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') return matches(pattern + 1, name) || (*name != '\0' && matches(pattern, name + 1));
+  if (*name == '\0') return false;
+  return (*pattern == '?' || upper(*pattern) == upper(*name)) && matches(pattern + 1, name + 1);
+}
+
+// The next entry the pattern matches, its name put into the DTA as DOS puts
+// it: at most 12 characters and a zero byte.
+bool find() {
+  const auto& entries = fake_dos_state.entries;
+  for (; next_entry < entries.size(); ++next_entry) {
+    const std::string& entry = entries[next_entry];
+    const size_t split = directory_length(entry);
+    if (!same_name(entry.substr(0, split), search_directory)) continue;
+    const std::string name = entry.substr(split);
+    if (!matches(search_name.c_str(), name.c_str())) continue;
+    std::memset(dos_dta, 0, sizeof dos_dta);
+    std::memcpy(dos_dta + 0x1E, name.data(), name.size() < 12 ? name.size() : 12);
+    ++next_entry;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string fake_dos_environment(const std::string& path) {
+  std::string block("PATH=Z:\\");
+  block += '\0';
+  block += "COMSPEC=Z:\\COMMAND.COM";
+  block += '\0';
+  block += '\0';  // the end of the strings
+  block += '\1';
+  block += '\0';  // one more string: the program's path
+  block += path;
+  block += '\0';
+  return block;
+}
+
+void fake_dos_reset() {
+  fake_dos_state = fake_dos{};
+  fake_dos_state.environment = fake_dos_environment("C:\\TEST.EXE");
+  handles.clear();
+  next_entry = 0;
+}
+
+int dos_open_read(const char* name) {
+  for (const fake_dos_file& file : fake_dos_state.files) {
+    if (!same_name(file.name, name)) continue;
+    handles.push_back(open_file{&file.bytes, 0, true});
+    ++fake_dos_state.open_handles;
+    return first_handle + static_cast<int>(handles.size()) - 1;
+  }
+  return -1;
+}
+
+unsigned dos_read(int handle, void* buffer, unsigned count) {
+  const size_t index = static_cast<size_t>(handle - first_handle);
+  if (handle < first_handle || index >= handles.size() || !handles[index].open) return 0;
+  open_file& file = handles[index];
+  size_t got = file.bytes->size() - file.position;
+  if (got > count) got = count;
+  if (got > fake_dos_state.read_limit) got = fake_dos_state.read_limit;
+  std::memcpy(buffer, file.bytes->data() + file.position, got);
+  file.position += got;
+  return static_cast<unsigned>(got);
+}
+
+void dos_close(int handle) {
+  const size_t index = static_cast<size_t>(handle - first_handle);
+  if (handle < first_handle || index >= handles.size() || !handles[index].open) return;
+  handles[index].open = false;
+  --fake_dos_state.open_handles;
+}
+
+bool dos_find_first(const char* pattern, unsigned) {
+  const std::string whole(pattern);
+  const size_t split = directory_length(whole);
+  search_directory = whole.substr(0, split);
+  search_name = whole.substr(split);
+  next_entry = 0;
+  return find();
+}
+
+bool dos_find_next() { return find(); }
+
+void dos_write(int handle, const void* bytes, unsigned count) {
+  if (handle == 2) fake_dos_state.standard_error.append(static_cast<const char*>(bytes), count);
+}
+
+void dos_exit(int status) { throw fake_dos_exit{status}; }
+
+extern "C" unsigned char dos_far_byte(unsigned segment, unsigned offset) {
+  const std::string& block = fake_dos_state.environment;
+  if (segment == 0 || offset >= block.size()) return 0;
+  return static_cast<unsigned char>(block[offset]);
+}
