@@ -24,11 +24,22 @@
 #include <vector>
 
 #include "../cli_cases.h"
+#include "long_names.h"
 #include "spawn.h"
+#ifdef TEST_DOSBOX_X
+#include "emulator_dosbox_x.h"
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether the DOS these tests run on offers long file names.
+#ifdef TEST_DOSBOX_X
+constexpr bool long_names_offered = TEST_DOSBOX_X_LFN;
+#else
+constexpr bool long_names_offered = false;
+#endif
 
 // The program's name as DOS hands it over: the full path it was started by.
 const std::string dos_test_name = "C:\\TEST.EXE";
@@ -161,6 +172,14 @@ class Plan {
     return "";
   }
 
+  // The plan's lines, as written.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(root_ / "PLAN.TXT"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+  }
+
   // What the runner left: "ID STATUS" lines in RESULT.TXT, standard error in
   // ID.ERR, standard output in ID.OUT (mode f). One result per case.
   std::vector<dos_result> read_results() const {
@@ -183,6 +202,20 @@ class Plan {
     return results;
   }
 
+#ifdef TEST_DOSBOX_X
+  // The same, from what DOSBox-X answered by ID.
+  std::vector<dos_result> results_of(const std::map<std::string, dos_answer>& answers) const {
+    std::vector<dos_result> results(cases_.size());
+    for (std::size_t i = 0; i < cases_.size(); ++i) {
+      auto found = answers.find(id(i));
+      if (found == answers.end()) continue;
+      results[i] = {true, found->second.status,
+                    cases_[i].mode == 'f' ? found->second.out : "", found->second.err};
+    }
+    return results;
+  }
+#endif
+
   const std::vector<dos_case>& cases() const { return cases_; }
 
  private:
@@ -201,7 +234,7 @@ class Plan {
 // Starts dosbox once on the directory: the directory as C:, the FAT image
 // as A:, and DOSRUN.EXE carrying out PLAN.TXT. Empty when dosbox ran to its
 // end, else what went wrong and what dosbox said.
-std::string run_dosbox(const fs::path& root) {
+[[maybe_unused]] std::string run_dosbox(const fs::path& root) {
   write_file(root / "DOSBOX.CNF",
              "[sdl]\noutput=surface\n"
              "[dosbox]\nmemsize=4\n"
@@ -750,6 +783,16 @@ void add_memory_edge(Plan& plan, const fixture&) {
   }
 }
 
+// Long names where DOS offers them, today's 8.3 names where it does not.
+void add_long_names(Plan& plan, const fixture& files) {
+  make_long_name_fixture(files.root);
+  for (std::size_t i = 0; i < long_name_row_count; ++i) {
+    const long_name_row& row = long_name_rows[i];
+    plan.add_tail(std::string("long names: ") + row.tail, 'f', dos_test_name, row.tail,
+                  long_names_offered ? row.with : row.without, "", "");
+  }
+}
+
 // Names longer than DOS takes are no files; the lookup does not go past
 // them either.
 void add_name_lengths(Plan& plan, const fixture&) {
@@ -784,6 +827,7 @@ const dos_group dos_groups[] = {
     {"Memory", add_memory},
     {"MemoryEdge", add_memory_edge},
     {"NameLengths", add_name_lengths},
+    {"LongNames", add_long_names},
 };
 
 
@@ -805,8 +849,15 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
       group.add(*plan_, files_);
     }
     error_ = plan_->write();
+#ifdef TEST_DOSBOX_X
+    std::map<std::string, dos_answer> answers;
+    if (error_.empty())
+      answers = dosbox_x_run(files_.root, plan_->lines(), long_names_offered, &error_);
+    results_ = plan_->results_of(answers);
+#else
     if (error_.empty()) error_ = run_dosbox(files_.root);
     results_ = plan_->read_results();
+#endif
     std::printf("dosbox ran %zu cases\n", plan_->cases().size());
   }
 
@@ -834,6 +885,13 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
       ++cases;
       const dos_result& r = results_[i];
       SCOPED_TRACE(c.label + "  [" + c.tail + "]");
+      int status = c.status;
+#ifdef TEST_DOSBOX_X
+      if (const emulator_difference* d = dosbox_x_difference(c.label, long_names_offered)) {
+        if (d->status == skipped) continue;
+        status = d->status;
+      }
+#endif
       ASSERT_TRUE(r.ran) << "no result: the runner stopped early";
       if (c.status == -1) {
         // Printed, so that the log shows where memory runs out today.
@@ -849,7 +907,7 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
         }
         continue;
       }
-      EXPECT_EQ(r.status, std::to_string(c.status));
+      EXPECT_EQ(r.status, std::to_string(status));
       EXPECT_EQ(r.out, c.out);
       EXPECT_EQ(r.err, c.err);
     }

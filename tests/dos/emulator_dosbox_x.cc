@@ -121,15 +121,24 @@ class Runner {
   session_end run(const std::vector<std::string>& lines,
                   std::map<std::string, dos_answer>* answers) {
     session_end end;
+    // A copy of C: for each session, beside the package: Node may read one
+    // tree only (it takes the first --allow-fs-read alone).
+    const fs::path drive = work_ / "c";
+    std::error_code error;
+    fs::remove_all(drive, error);
+    fs::copy(drive_c_, drive, fs::copy_options::recursive, error);
+    if (error) {
+      end.message = "cannot copy " + drive_c_.string() + ": " + error.message();
+      return end;
+    }
     std::string plan;
     for (const std::string& line : lines) plan += line + "\r\n";
-    write_file(drive_c_ / "PLAN.TXT", plan);
-    fs::create_directories(drive_c_ / ".jsdos");
-    write_file(drive_c_ / ".jsdos" / "dosbox.conf", config());
+    write_file(drive / "PLAN.TXT", plan);
+    fs::create_directories(drive / ".jsdos");
+    write_file(drive / ".jsdos" / "dosbox.conf", config());
     const fs::path out = work_ / ("session" + std::to_string(++sessions_));
     fs::create_directory(out);
-    if (!hand_over(drive_c_, user_, &end.message) || !hand_over(work_, user_, &end.message))
-      return end;
+    if (!hand_over(work_, user_, &end.message)) return end;
 
     const fs::path package = work_ / "package";
     std::vector<std::string> argv;
@@ -138,9 +147,10 @@ class Runner {
               "--regid=" + std::to_string(user_.gid), "--clear-groups", "--"};
     argv.insert(argv.end(),
                 {TEST_NODE, "--experimental-permission", "--no-warnings",
-                 "--allow-fs-read=" + package.string() + "," + drive_c_.string() + "," + out.string(),
-                 "--allow-fs-write=" + out.string(), (package / "driver.js").string(),
-                 package.string(), drive_c_.string(), out.string(), end_line});
+                 // A trailing slash grants the directory's whole tree.
+                 "--allow-fs-read=" + work_.string() + "/",
+                 "--allow-fs-write=" + out.string() + "/", (package / "driver.js").string(),
+                 package.string(), drive.string(), out.string(), end_line});
     const spawn_result result = spawn_program(argv[0], argv);
     read_answers(out, answers);
     if (result.status == 0) {
@@ -245,25 +255,25 @@ std::map<std::string, dos_answer> dosbox_x_run(const fs::path& drive_c,
     for (const std::string& line : current.lines)
       if (answers.count(id_of(line)) == 0) rest.push_back(line);
     if (end.kind == session_end::other) {
-      *failure += end.message;
+      *failure = end.message;
       return answers;
     }
     if (end.kind == session_end::done) {
-      if (!rest.empty()) *failure += "the runner stopped before " + id_of(rest.front()) + "\n";
+      if (!rest.empty()) std::printf("the runner stopped before %s\n", id_of(rest.front()).c_str());
       continue;
     }
     ++crashes;
     if (rest.empty()) continue;
     if (++charged[id_of(rest.front())] >= tries_per_row) {
-      *failure += id_of(rest.front()) + ": no answer after " + std::to_string(tries_per_row) +
-                  " sessions, each ended by the emulator's crash\n";
+      std::printf("%s: no answer after %d sessions, each ended by the emulator's crash\n",
+                  id_of(rest.front()).c_str(), tries_per_row);
       rest.erase(rest.begin());
       if (rest.empty()) continue;
     }
     if (current.crashes == 0 || rest.size() == 1) {
       work.push_front({rest, current.crashes + 1});
     } else {
-      const std::size_t half = rest.size() / 2;
+      const auto half = static_cast<std::ptrdiff_t>(rest.size() / 2);
       work.push_front({std::vector<std::string>(rest.begin() + half, rest.end()), 0});
       work.push_front({std::vector<std::string>(rest.begin(), rest.begin() + half), 0});
     }

@@ -19,9 +19,9 @@ struct dos_answer {
 
 // Runs the plan's lines ("ID MODE PROGRAM TAIL", as DOSRUN.EXE reads them)
 // with the files of `drive_c` as C: (FAT.IMG there, if any, as A:), with
-// long file names on or off. Returns the answers by ID. A row that never got
-// an answer is missing, and `failure` says why; so it does when the check
-// cannot run at all.
+// long file names on or off. Returns the answers by ID; a row that never got
+// one is missing (the log says why). `failure` says why the check could not
+// run at all.
 std::map<std::string, dos_answer> dosbox_x_run(const std::filesystem::path& drive_c,
                                                const std::vector<std::string>& plan,
                                                bool long_names, std::string* failure);
