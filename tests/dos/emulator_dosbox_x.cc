@@ -288,11 +288,46 @@ std::map<std::string, dos_answer> dosbox_x_run(const fs::path& drive_c,
 namespace {
 
 const char* const load_time =
-    "the emulator gives every file it loads the time of loading, so the host's "
-    "times do not reach C: (the time rows on the FAT image A: keep theirs)";
+    "DOSBox-X gives every file it loads from its bundle the time of loading, so the "
+    "host's times do not reach C: (the same rows on the FAT image A: keep theirs)";
+const char* const blank_in_name =
+    "with long names a blank is part of the name, so DOS opens no file TOOL.EXE or "
+    "NOTES.TXT for it";
+const char* const trailing_dot =
+    "with long names trailing dots are dropped, as the long-name file systems store "
+    "names: NOTES.TXT. is NOTES.TXT";
+const char* const no_truncation =
+    "with long names LONGNAME12.TXT is a name of its own, not LONGNAME.TXT cut to 8.3";
 
 const emulator_difference differences[] = {
     {"dos: NEW.TXT -nt OLD.TXT", -1, skipped, load_time},
+    {"dos: OLD.TXT -nt NEW.TXT", -1, skipped, load_time},
+    {"dos: OLD.TXT -ot NEW.TXT", -1, skipped, load_time},
+    {"dos: NEW.TXT -ot OLD.TXT", -1, skipped, load_time},
+    {"dos: SAME1.TXT -nt SAME2.TXT", -1, skipped, load_time},
+    {"dos: SAME1.TXT -ot SAME2.TXT", -1, skipped, load_time},
+    {"dos: NEAR2.TXT -nt NEAR1.TXT", -1, skipped, load_time},
+    {"dos: NEAR1.TXT -ot NEAR2.TXT", -1, skipped, load_time},
+    {"dos: C:\\NEW.TXT -nt c:/old.txt", -1, skipped, load_time},
+    {"dos: Y2038.TXT -nt Y2037.TXT", -1, skipped, load_time},
+    {"dos: Y2050.TXT -nt Y2038.TXT", -1, skipped, load_time},
+    {"dos: Y2037.TXT -nt Y2050.TXT", -1, skipped, load_time},
+    {"dos: Y2050.TXT -ot NEW.TXT", -1, skipped, load_time},
+    {"dos: OLD.TXT -ot Y2050.TXT", -1, skipped, load_time},
+    {"time pair 0", -1, skipped, load_time},
+    {"time pair 1", -1, skipped, load_time},
+    {"time pair 2", -1, skipped, load_time},
+    {"time pair 3", -1, skipped, load_time},
+    {"time pair 4", -1, skipped, load_time},
+    {"time pair 5", -1, skipped, load_time},
+    {"time pair 6", -1, skipped, load_time},
+    {"dos: -x \"TOOL.EXE X\"", 1, 1, blank_in_name},
+    {"dos: -f \"NOTES.TXT X\"", 1, 1, blank_in_name},
+    {"dos: -e NOTES.TXT.", 1, 0, trailing_dot},
+    {"dos: -f NOTES.TXT.", 1, 0, trailing_dot},
+    {"dos: -x TOOL.EXE.", 1, 0, trailing_dot},
+    {"dos: -e LONGNAME12.TXT", 1, 1, no_truncation},
+    {"dos: LONGNAME.TXT -ef LONGNAME12.TXT", 1, 1, no_truncation},
 };
 
 }  // namespace
