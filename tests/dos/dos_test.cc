@@ -266,7 +266,9 @@ void set_time(const fs::path& path, time_t seconds) {
 // Runs one of the FAT image's tools; empty when it succeeded, else what it said.
 std::string run_tool(const std::vector<std::string>& argv) {
   spawn_options options;
-  options.environment = {"MTOOLS_SKIP_CHECK=1"};
+  // DOS keeps local time; with UTC the host's seconds become the same stamps
+  // on the image as dosbox makes of them.
+  options.environment = {"MTOOLS_SKIP_CHECK=1", "TZ=UTC0"};
   const spawn_result ran = spawn_program(argv[0], argv, options);
   return ran.status == 0 ? "" : argv[0] + ": " + ran.out + ran.err;
 }
@@ -344,6 +346,17 @@ const fs::path& root = files.root;
   ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+h", "::HID.TXT"}), "");
   ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+s", "::SYS.EXE"}), "");
   fs::remove(root / "ro.src");
+  // The files of the time rows again, on the image with their times kept
+  // (mcopy -m): a DOS that dates the files of a host folder otherwise (DOSBox-X
+  // gives them the time it loads them) still sees these.
+  std::vector<std::string> timed = {"OLD.TXT",   "NEW.TXT",   "SAME1.TXT",
+                                    "SAME2.TXT", "NEAR1.TXT", "NEAR2.TXT",
+                                    "Y2037.TXT", "Y2038.TXT", "Y2050.TXT"};
+  for (std::size_t i = 0; i < files.time_pairs; ++i)
+    timed.insert(timed.end(), {time_pair_name(i, false), time_pair_name(i, true)});
+  for (const std::string& leaf : timed)
+    ASSERT_EQ(run_tool({TEST_MCOPY, "-m", "-i", image.string(), (root / leaf).string(),
+                        "::" + leaf}), "");
 }
 
 // Status only, nothing printed: the bulk of the DOS answers.
@@ -629,6 +642,20 @@ void add_times(Plan& plan, const fixture& files) {
                   late + " -nt " + early, 0, "", "");
     plan.add_tail("time pair " + std::to_string(i), 'f', dos_test_name,
                   early + " -nt " + late, 1, "", "");
+    plan.add_tail("time pair on A: " + std::to_string(i), 'f', dos_test_name,
+                  "A:" + late + " -nt A:" + early, 0, "", "");
+    plan.add_tail("time pair on A: " + std::to_string(i), 'f', dos_test_name,
+                  "A:" + early + " -nt A:" + late, 1, "", "");
+  }
+  // The same questions of the copies on the FAT image: every name on A:.
+  for (const answer& a : answers) {
+    std::string tail;
+    std::istringstream words(a.tail);
+    for (std::string word; words >> word;) {
+      if (word[0] != '-') word = word.size() > 1 && word[1] == ':' ? "A" + word.substr(1) : "A:" + word;
+      tail += (tail.empty() ? "" : " ") + word;
+    }
+    plan.add_tail("dos, on A: " + tail, 'f', dos_test_name, tail, a.status, "", "");
   }
 }
 
