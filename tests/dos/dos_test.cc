@@ -798,7 +798,7 @@ void add_memory_edge(Plan& plan, const fixture&) {
                    words, -1, "", "");
   }
   // A long chain, then groups: the nesting takes what the words leave.
-  for (int depth = 350; depth <= 600; depth += 25) {
+  for (int depth = 200; depth <= 600; depth += 25) {
     std::vector<std::string> words = {"x"};
     for (int i = 0; i < 2750; ++i) words.insert(words.end(), {"-a", "x"});
     words.push_back("-a");
