@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -22,10 +21,6 @@ namespace {
 // "#=# ID" to the printer before each case).
 const std::string mark = "#=# ";
 const std::string end_line = mark + "END";
-
-// The emulator's known trap (see driver.js) is retried; a row still without
-// an answer after this many sessions that crashed while it ran fails.
-constexpr int tries_per_row = 3;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,10 +59,6 @@ bool hand_over(const fs::path& top, const unprivileged& user, std::string* failu
   return !error;
 }
 
-struct session_end {
-  enum { done, crashed, other } kind = other;
-  std::string message;
-};
 
 class Runner {
  public:
@@ -165,7 +156,6 @@ class Runner {
     return end;
   }
 
-  int sessions() const { return sessions_; }
 
  private:
   std::string config() const {
@@ -226,61 +216,24 @@ class Runner {
   int sessions_ = 0;
 };
 
-std::string id_of(const std::string& line) { return line.substr(0, line.find(' ')); }
-
 }  // namespace
 
 std::map<std::string, dos_answer> dosbox_x_run(const fs::path& drive_c,
                                                const std::vector<std::string>& plan,
                                                bool long_names, std::string* failure) {
-  std::map<std::string, dos_answer> answers;
   Runner runner(drive_c, long_names);
-  if (!runner.prepare(failure)) return answers;
-
-  // A crash loses the session but keeps the rows answered before it. The
-  // rest is tried once more as it is, then split in halves, down to single
-  // rows; the row that was running when it crashed is charged a try.
-  struct batch {
-    std::vector<std::string> lines;
-    int crashes;
-  };
-  std::deque<batch> work = {{plan, 0}};
-  std::map<std::string, int> charged;
-  int crashes = 0;
-  while (!work.empty()) {
-    batch current = std::move(work.front());
-    work.pop_front();
-    const session_end end = runner.run(current.lines, &answers);
-    std::vector<std::string> rest;
-    for (const std::string& line : current.lines)
-      if (answers.count(id_of(line)) == 0) rest.push_back(line);
-    if (end.kind == session_end::other) {
-      *failure = end.message;
-      return answers;
-    }
-    if (end.kind == session_end::done) {
-      if (!rest.empty()) std::printf("the runner stopped before %s\n", id_of(rest.front()).c_str());
-      continue;
-    }
-    ++crashes;
-    if (rest.empty()) continue;
-    if (++charged[id_of(rest.front())] >= tries_per_row) {
-      std::printf("%s: no answer after %d sessions, each ended by the emulator's crash\n",
-                  id_of(rest.front()).c_str(), tries_per_row);
-      rest.erase(rest.begin());
-      if (rest.empty()) continue;
-    }
-    if (current.crashes == 0 || rest.size() == 1) {
-      work.push_front({rest, current.crashes + 1});
-    } else {
-      const auto half = static_cast<std::ptrdiff_t>(rest.size() / 2);
-      work.push_front({std::vector<std::string>(rest.begin() + half, rest.end()), 0});
-      work.push_front({std::vector<std::string>(rest.begin(), rest.begin() + half), 0});
-    }
-  }
+  if (!runner.prepare(failure)) return {};
+  schedule_result result = run_in_sessions(
+      plan, [&runner](const std::vector<std::string>& lines, dos_answers* answers) {
+        return runner.run(lines, answers);
+      });
+  *failure = result.failure;
+  for (const std::string& id : result.given_up)
+    std::printf("%s: no answer after %d sessions, each ended by the emulator's crash\n",
+                id.c_str(), tries_per_row);
   std::printf("DOSBox-X (long names %s): %d sessions, %d ended by the emulator's crash\n",
-              long_names ? "on" : "off", runner.sessions(), crashes);
-  return answers;
+              long_names ? "on" : "off", result.sessions, result.crashes);
+  return std::move(result.answers);
 }
 
 // --- Rows that answer otherwise ----------------------------------------------

@@ -11,11 +11,7 @@
 #include <string>
 #include <vector>
 
-struct dos_answer {
-  std::string status;  // the exit status as the runner wrote it
-  std::string out;     // standard output, for mode f rows
-  std::string err;     // standard error
-};
+#include "session_schedule.h"
 
 // Runs the plan's lines ("ID MODE PROGRAM TAIL", as DOSRUN.EXE reads them)
 // with the files of `drive_c` as C: (FAT.IMG there, if any, as A:), with

@@ -24,7 +24,7 @@ add_custom_target(dosbox_x_package DEPENDS ${package_dir}/installed.stamp)
 
 foreach(lfn IN ITEMS 0 1)
   set(target dosbox_x_test_lfn${lfn})
-  add_executable(${target} dos_test.cc long_names.cc emulator_dosbox_x.cc
+  add_executable(${target} dos_test.cc long_names.cc emulator_dosbox_x.cc session_schedule.cc
                  ${PROJECT_SOURCE_DIR}/tests/support/spawn.cc)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${target} PRIVATE test_cases GTest::gtest_main)
@@ -49,3 +49,11 @@ endforeach()
 add_test(NAME dos.dosbox_x.lfn_off COMMAND dosbox_x_test_lfn0)
 add_test(NAME dos.dosbox_x.lfn_on COMMAND dosbox_x_test_lfn1)
 set_tests_properties(dos.dosbox_x.lfn_off dos.dosbox_x.lfn_on PROPERTIES TIMEOUT 1500)
+
+add_executable(session_schedule_test session_schedule_test.cc session_schedule.cc)
+target_link_libraries(session_schedule_test PRIVATE GTest::gtest_main)
+add_test(NAME dos.dosbox_x.session_schedule COMMAND session_schedule_test)
+
+add_test(NAME dos.dosbox_x.refusal
+  COMMAND ${CMAKE_COMMAND} -DNODE=${TEST_NODE} -DDRIVER=${package_source}/driver.js
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/refusal -P ${package_source}/refusal_check.cmake)
