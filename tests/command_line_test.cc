@@ -171,6 +171,8 @@ TEST_F(CommandLine, ResponseFileGivesItsWords) {
       {"@R", "@R", {"@R"}},
       {"@R", "*.TXT", {"A.TXT", "B.TXT"}},
       {"@R", "\"*.TXT\"", {"*.TXT"}},
+      {"@R", std::string("a\0 b", 4), {"a"}},
+      {"@R", std::string("a \"b\0 c\"", 8), {"a", "b"}},
   };
   // Each split again under reads that hand back a byte, and a few, at a time.
   for (unsigned limit : {0xFFFFu, 1u, 3u}) {
@@ -195,6 +197,47 @@ TEST_F(CommandLine, ResponseFileLongerThanOneRead) {
   }
   fake_dos_state.files = {{"LONG.RSP", file}};
   EXPECT_EQ(operands(build(tail_of("@LONG.RSP"))), expected);
+}
+
+// A device read as a response file, and the bound on the text of all
+// response files together (131 072 bytes, blanks included).
+TEST_F(CommandLine, ResponseTextIsBounded) {
+  const std::string most(131071, ' ');
+  const std::string half(70000, ' ');
+  const std::string too_long = "C:\\TEST.EXE: argument list too long\r\n";
+  const struct {
+    std::string label;
+    std::vector<fake_dos_file> files;
+    std::string tail;
+    int status;
+    words expected;
+  } cases[] = {
+      {"zero bytes without end", {{"NUL", "", true}}, "@NUL", -1, {}},
+      {"zero bytes between words", {{"NUL", "", true}}, "x @NUL y", -1, {"x", "y"}},
+      {"words, then zero bytes", {{"DEV", std::string("a b\0", 4), true}}, "@DEV", -1,
+       {"a", "b"}},
+      {"blanks without end", {{"AUX", " ", true}}, "@AUX", 1, {}},
+      {"line ends without end", {{"AUX", "\r\n", true}}, "x @AUX", 1, {}},
+      {"words without end", {{"AUX", "ab ", true}}, "@AUX", 1, {}},
+      {"a file of the bound", {{"R", most + "x"}}, "@R", -1, {"x"}},
+      {"then Ctrl-Z and more", {{"R", most + "x\x1A" + most}}, "@R", -1, {"x"}},
+      {"a byte past the bound", {{"R", most + "xy"}}, "@R", 1, {}},
+      {"the bound is for all files", {{"R", half + "x"}}, "@R @R", 1, {}},
+      {"one of them is fine", {{"R", half + "x"}}, "@R y", -1, {"x", "y"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fake_dos_reset();
+    fake_dos_state.files = c.files;
+    fake_dos_state.read_limit = 512;  // as dosbox reads a device
+    const outcome o = build(tail_of(c.tail), 60000);
+    EXPECT_EQ(o.status, c.status);
+    if (c.status == -1) {
+      EXPECT_EQ(operands(o), c.expected);
+    } else {
+      EXPECT_EQ(o.error, too_long);
+    }
+  }
 }
 
 TEST_F(CommandLine, WildcardsBecomeTheNamesTheyMatch) {

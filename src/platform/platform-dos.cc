@@ -281,7 +281,7 @@ int platform_same_file(const char* first, const char* second) {
 // Read: the file exists. Write: it is not marked read-only (the mark means
 // nothing on a directory). Execute: a directory, or a file whose name has an
 // executable extension; a device is never a program. The extension is judged
-// on the name DOS opens: it ends a name at a blank ("TOOL.EXE " is TOOL.EXE).
+// on the name DOS opens, which has no blanks ("TOOL.EXE " is TOOL.EXE).
 int platform_access(const char* name, access_mode mode) {
   file_status status;
   unsigned attributes;

@@ -365,11 +365,14 @@ struct answer {
   int status;
 };
 
+struct answers {
+  const answer* first = nullptr;
+  std::size_t count = 0;
+};
+
 template <std::size_t count>
-void add_answers(Plan& plan, const answer (&answers)[count]) {
-  for (const answer& a : answers)
-    plan.add_tail(std::string("dos: ") + a.tail, 'f', dos_test_name, a.tail, a.status, "",
-                  "");
+constexpr answers all(const answer (&table)[count]) {
+  return {table, count};
 }
 
 // One line on standard error, as the program writes it under DOS.
@@ -418,224 +421,209 @@ void add_case_table(Plan& plan, const fixture&) {
   EXPECT_GT(from_table, 200);
 }
 
-void add_executable_lookup(Plan& plan, const fixture&) {
-  const answer answers[] = {
-      // The executable lookup: extensions are tried when the last component
-      // has no ".", and only then.
-      {"-x TOOL", 0},
-      {"-x tool", 0},
-      {"-x TOOL.EXE", 0},
-      {"-x RUN", 0},
-      {"-x RUN.BAT", 0},
-      {"-x NOTES.TXT", 1},
-      {"-x NOTES", 1},
-      {"-x SUB.D\\TOOL", 0},
-      {"-x SUB.D/TOOL", 0},
-      {"-x SUB.D", 0},  // a directory
-      {"-x DIR", 0},
-      {"-x MISSING", 1},
-      {"-e TOOL", 1},  // only -x looks further
-      // DOS ends a name at a blank: -x judges the name DOS opens, as -f
-      // does. A trailing dot after an extension is refused by DOS.
-      {"-x \"TOOL.EXE \"", 0},
-      {"-f \"TOOL.EXE \"", 0},
-      {"-x \"DIR\\..\\TOOL.EXE \"", 0},
-      {"-x \"TOOL.EXE X\"", 0},
-      {"-f \"NOTES.TXT X\"", 0},
-      {"-x \"NOTES.TXT X\"", 1},
-      {"-e NOTES.TXT.", 1},
-      {"-f NOTES.TXT.", 1},
-      {"-x TOOL.EXE.", 1},
-  };
-  add_answers(plan, answers);
-}
+const answer lookup_answers[] = {
+    // The executable lookup: extensions are tried when the last component
+    // has no ".", and only then.
+    {"-x TOOL", 0},
+    {"-x tool", 0},
+    {"-x TOOL.EXE", 0},
+    {"-x RUN", 0},
+    {"-x RUN.BAT", 0},
+    {"-x NOTES.TXT", 1},
+    {"-x NOTES", 1},
+    {"-x SUB.D\\TOOL", 0},
+    {"-x SUB.D/TOOL", 0},
+    {"-x SUB.D", 0},  // a directory
+    {"-x DIR", 0},
+    {"-x MISSING", 1},
+    {"-e TOOL", 1},  // only -x looks further
+    // DOS takes no blanks into a name: -x judges the name DOS opens, as -f
+    // does. A trailing dot after an extension is refused by DOS.
+    {"-x \"TOOL.EXE \"", 0},
+    {"-f \"TOOL.EXE \"", 0},
+    {"-x \"DIR\\..\\TOOL.EXE \"", 0},
+    {"-x \"TOOL.EXE X\"", 0},
+    {"-f \"NOTES.TXT X\"", 0},
+    {"-x \"NOTES.TXT X\"", 1},
+    {"-e NOTES.TXT.", 1},
+    {"-f NOTES.TXT.", 1},
+    {"-x TOOL.EXE.", 1},
+};
 
-void add_files(Plan& plan, const fixture&) {
-  const answer answers[] = {
-      // Files and directories of a host folder.
-      {"-e NOTES.TXT", 0},
-      {"-f NOTES.TXT", 0},
-      {"-f notes.txt", 0},
-      {"-d NOTES.TXT", 1},
-      {"-s NOTES.TXT", 0},
-      {"-s EMPTY.TXT", 1},
-      {"-f EMPTY.TXT", 0},
-      {"-r NOTES.TXT", 0},
-      {"-w NOTES.TXT", 0},
-      {"-O NOTES.TXT", 0},
-      {"-G NOTES.TXT", 0},
-      {"-O MISSING", 1},
-      {"-G MISSING", 1},
-      {"-r MISSING", 1},
-      {"-w MISSING", 1},
-      {"-L NOTES.TXT", 1},
-      {"-h NOTES.TXT", 1},
-      {"-S NOTES.TXT", 1},
-      {"-k NOTES.TXT", 1},
-      {"-u NOTES.TXT", 1},
-      {"-g NOTES.TXT", 1},
-      {"-p NOTES.TXT", 1},
-      {"-b NOTES.TXT", 1},
-      {"-c NOTES.TXT", 1},
-      {"-d DIR", 0},
-      {"-s C:\\", 1},  // a root directory has no entry, and no size
-      {"-d DIR\\", 0},
-      {"-d DIR/", 0},
-      {"-e NOTES.TXT\\", 1},  // a file is no directory
-      {"-d DIR\\..", 0},
-      {"-e DIR\\..\\NOTES.TXT", 0},
-      // A path through a regular file as if it were a directory names nothing.
-      {"-e NOTES.TXT\\.", 1},
-      {"-f NOTES.TXT\\.", 1},
-      {"-e NOTES.TXT/.", 1},
-      {"-f NOTES.TXT\\X\\..", 1},
-      {"-x TOOL.EXE\\.", 1},
-      {"-c NOTES.TXT\\..\\NUL", 1},
-      {"NOTES.TXT\\. -ef NOTES.TXT", 1},
-      {"-d DIR\\.", 0},
-      {"-f DIR\\..\\NOTES.TXT", 0},
-      {"-c DIR\\..\\NUL", 0},
-      {"-d .", 0},
-      {"-d C:", 0},
-      {"-d C:\\", 0},
-      {"-d \\", 0},
-      {"-d /", 0},
-      {"-e C:\\", 0},
-      {"-f C:\\", 1},
-      {"-x C:\\", 0},
-      {"-w C:\\", 0},
-      {"-d Q:\\", 1},  // no such drive
-      {"-e Q:\\NOTES.TXT", 1},
-      {"-e NODIR\\NOTES.TXT", 1},
-      // A pattern is no name.
-      {"-e \"*.TXT\"", 1},
-      {"-e \"NOTE?.TXT\"", 1},
-      {"-d \"DI?\"", 1},
-      // The empty name is never a file, whichever question is asked.
-      {"-e \"\"", 1},
-      {"-d \"\"", 1},
-      {"-r \"\"", 1},
-      {"-w \"\"", 1},
-      {"-x \"\"", 1},
-      {"-O \"\"", 1},
-      {"\"\" -ef \"\"", 1},
-      {"\"\" -nt NOTES.TXT", 1},
-      {"NOTES.TXT -ot \"\"", 1},
-      // Without long names DOS cuts a name to 8.3 and opens that file.
-      {"-e LONGNAME12.TXT", 0},
-      {"LONGNAME.TXT -ef LONGNAME12.TXT", 0},
-  };
-  add_answers(plan, answers);
-}
+const answer file_answers[] = {
+    // Files and directories of a host folder.
+    {"-e NOTES.TXT", 0},
+    {"-f NOTES.TXT", 0},
+    {"-f notes.txt", 0},
+    {"-d NOTES.TXT", 1},
+    {"-s NOTES.TXT", 0},
+    {"-s EMPTY.TXT", 1},
+    {"-f EMPTY.TXT", 0},
+    {"-r NOTES.TXT", 0},
+    {"-w NOTES.TXT", 0},
+    {"-O NOTES.TXT", 0},
+    {"-G NOTES.TXT", 0},
+    {"-O MISSING", 1},
+    {"-G MISSING", 1},
+    {"-r MISSING", 1},
+    {"-w MISSING", 1},
+    {"-L NOTES.TXT", 1},
+    {"-h NOTES.TXT", 1},
+    {"-S NOTES.TXT", 1},
+    {"-k NOTES.TXT", 1},
+    {"-u NOTES.TXT", 1},
+    {"-g NOTES.TXT", 1},
+    {"-p NOTES.TXT", 1},
+    {"-b NOTES.TXT", 1},
+    {"-c NOTES.TXT", 1},
+    {"-d DIR", 0},
+    {"-s C:\\", 1},  // a root directory has no entry, and no size
+    {"-d DIR\\", 0},
+    {"-d DIR/", 0},
+    {"-e NOTES.TXT\\", 1},  // a file is no directory
+    {"-d DIR\\..", 0},
+    {"-e DIR\\..\\NOTES.TXT", 0},
+    // A path through a regular file as if it were a directory names nothing.
+    {"-e NOTES.TXT\\.", 1},
+    {"-f NOTES.TXT\\.", 1},
+    {"-e NOTES.TXT/.", 1},
+    {"-f NOTES.TXT\\X\\..", 1},
+    {"-x TOOL.EXE\\.", 1},
+    {"-c NOTES.TXT\\..\\NUL", 1},
+    {"NOTES.TXT\\. -ef NOTES.TXT", 1},
+    {"-d DIR\\.", 0},
+    {"-f DIR\\..\\NOTES.TXT", 0},
+    {"-c DIR\\..\\NUL", 0},
+    {"-d .", 0},
+    {"-d C:", 0},
+    {"-d C:\\", 0},
+    {"-d \\", 0},
+    {"-d /", 0},
+    {"-e C:\\", 0},
+    {"-f C:\\", 1},
+    {"-x C:\\", 0},
+    {"-w C:\\", 0},
+    {"-d Q:\\", 1},  // no such drive
+    {"-e Q:\\NOTES.TXT", 1},
+    {"-e NODIR\\NOTES.TXT", 1},
+    // A pattern is no name.
+    {"-e \"*.TXT\"", 1},
+    {"-e \"NOTE?.TXT\"", 1},
+    {"-d \"DI?\"", 1},
+    // The empty name is never a file, whichever question is asked.
+    {"-e \"\"", 1},
+    {"-d \"\"", 1},
+    {"-r \"\"", 1},
+    {"-w \"\"", 1},
+    {"-x \"\"", 1},
+    {"-O \"\"", 1},
+    {"\"\" -ef \"\"", 1},
+    {"\"\" -nt NOTES.TXT", 1},
+    {"NOTES.TXT -ot \"\"", 1},
+    // Without long names DOS cuts a name to 8.3 and opens that file.
+    {"-e LONGNAME12.TXT", 0},
+    {"LONGNAME.TXT -ef LONGNAME12.TXT", 0},
+};
 
-void add_fat_image(Plan& plan, const fixture&) {
-  const answer answers[] = {
-      // Read-only and hidden files on a FAT image.
-      {"-e A:\\RO.TXT", 0},
-      {"-f A:\\RO.TXT", 0},
-      {"-r A:\\RO.TXT", 0},
-      {"-w A:\\RO.TXT", 1},
-      {"-s A:\\RO.TXT", 0},
-      {"-w A:\\RW.TXT", 0},
-      {"-w a:/rw.txt", 0},
-      {"-d A:\\RODIR", 0},
-      {"-s A:\\RODIR", 1},  // FAT gives a directory's entry the size 0
-      {"-w A:\\RODIR", 0},  // the mark means nothing on a directory
-      {"-x A:\\RODIR", 0},
-      {"-e A:\\HID.TXT", 0},
-      {"-f A:\\HID.TXT", 0},
-      {"-x A:\\SYS.EXE", 0},
-      {"-w A:\\SYS.EXE", 1},
-      {"-x A:\\SYS", 0},
-      {"-d A:\\", 0},
-      {"-w A:\\", 0},
-      {"-d A:", 0},
-      {"-e A:\\MISSING", 1},
-  };
-  add_answers(plan, answers);
-}
+const answer fat_image_answers[] = {
+    // Read-only and hidden files on a FAT image.
+    {"-e A:\\RO.TXT", 0},
+    {"-f A:\\RO.TXT", 0},
+    {"-r A:\\RO.TXT", 0},
+    {"-w A:\\RO.TXT", 1},
+    {"-s A:\\RO.TXT", 0},
+    {"-w A:\\RW.TXT", 0},
+    {"-w a:/rw.txt", 0},
+    {"-d A:\\RODIR", 0},
+    {"-s A:\\RODIR", 1},  // FAT gives a directory's entry the size 0
+    {"-w A:\\RODIR", 0},  // the mark means nothing on a directory
+    {"-x A:\\RODIR", 0},
+    {"-e A:\\HID.TXT", 0},
+    {"-f A:\\HID.TXT", 0},
+    {"-x A:\\SYS.EXE", 0},
+    {"-w A:\\SYS.EXE", 1},
+    {"-x A:\\SYS", 0},
+    {"-d A:\\", 0},
+    {"-w A:\\", 0},
+    {"-d A:", 0},
+    {"-e A:\\MISSING", 1},
+};
 
-void add_devices(Plan& plan, const fixture&) {
-  const answer answers[] = {
-      // Devices: character devices, in any directory and with any extension.
-      {"-c NUL", 0},
-      {"-e NUL", 0},
-      {"-f NUL", 1},
-      {"-d NUL", 1},
-      {"-s NUL", 1},
-      {"-x NUL", 1},
-      {"-x NUL.COM", 1},
-      {"-r NUL", 0},
-      {"-w NUL", 0},
-      {"-c nul", 0},
-      {"-c NUL.TXT", 0},
-      {"-c C:\\NUL", 0},
-      {"-c DIR\\NUL", 0},
-      {"-c CON", 0},
-      {"-f CON", 1},
-      {"-c AUX", 0},
-      {"-c PRN", 0},
-      {"-c COM1", 0},
-      {"-c LPT1", 0},
-      {"-c NULL", 1},
-      {"-c CONFIG", 1},
-  };
-  add_answers(plan, answers);
-}
+const answer device_answers[] = {
+    // Devices: character devices, in any directory and with any extension.
+    {"-c NUL", 0},
+    {"-e NUL", 0},
+    {"-f NUL", 1},
+    {"-d NUL", 1},
+    {"-s NUL", 1},
+    {"-x NUL", 1},
+    {"-x NUL.COM", 1},
+    {"-r NUL", 0},
+    {"-w NUL", 0},
+    {"-c nul", 0},
+    {"-c NUL.TXT", 0},
+    {"-c C:\\NUL", 0},
+    {"-c DIR\\NUL", 0},
+    {"-c CON", 0},
+    {"-f CON", 1},
+    {"-c AUX", 0},
+    {"-c PRN", 0},
+    {"-c COM1", 0},
+    {"-c LPT1", 0},
+    {"-c NULL", 1},
+    {"-c CONFIG", 1},
+};
 
-void add_same_file(Plan& plan, const fixture&) {
-  const answer answers[] = {
-      // -ef compares the names DOS makes canonical.
-      {"NOTES.TXT -ef C:\\NOTES.TXT", 0},
-      {"NOTES.TXT -ef c:/notes.txt", 0},
-      {"notes.txt -ef NOTES.TXT", 0},
-      {"DIR\\..\\NOTES.TXT -ef NOTES.TXT", 0},
-      {"NOTES.TXT -ef NOTES.TXT", 0},
-      {". -ef C:\\", 0},
-      {"DIR -ef DIR\\", 0},
-      {"NOTES.TXT -ef EMPTY.TXT", 1},
-      {"NOTES.TXT -ef MISSING", 1},
-      {"MISSING -ef MISSING", 1},
-      {"A:\\RW.TXT -ef C:\\RW.TXT", 1},
-      {"A:\\RO.TXT -ef A:\\RO.TXT", 0},
-      {"NUL -ef NUL", 0},
-      // A device answers to its name in any directory and with any
-      // extension: all its spellings are one file, two devices are two.
-      {"NUL -ef nul.txt", 0},
-      {"NUL -ef DIR\\NUL", 0},
-      {"CON -ef con.txt", 0},
-      {"nul.txt -ef DIR\\nul.dat", 0},
-      {"NUL -ef CON", 1},
-      {"NUL -ef NOTES.TXT", 1},
-      {"DIR\\NUL -ef DIR", 1},
-      // The same three names in a row: a name's number stays the same.
-      {"NOTES.TXT -ef EMPTY.TXT -o NOTES.TXT -ef NOTES.TXT", 0},
-      {"NOTES.TXT -ef EMPTY.TXT -o EMPTY.TXT -ef NOTES.TXT", 1},
-  };
-  add_answers(plan, answers);
-}
+const answer same_file_answers[] = {
+    // -ef compares the names DOS makes canonical.
+    {"NOTES.TXT -ef C:\\NOTES.TXT", 0},
+    {"NOTES.TXT -ef c:/notes.txt", 0},
+    {"notes.txt -ef NOTES.TXT", 0},
+    {"DIR\\..\\NOTES.TXT -ef NOTES.TXT", 0},
+    {"NOTES.TXT -ef NOTES.TXT", 0},
+    {". -ef C:\\", 0},
+    {"DIR -ef DIR\\", 0},
+    {"NOTES.TXT -ef EMPTY.TXT", 1},
+    {"NOTES.TXT -ef MISSING", 1},
+    {"MISSING -ef MISSING", 1},
+    {"A:\\RW.TXT -ef C:\\RW.TXT", 1},
+    {"A:\\RO.TXT -ef A:\\RO.TXT", 0},
+    {"NUL -ef NUL", 0},
+    // A device answers to its name in any directory and with any
+    // extension: all its spellings are one file, two devices are two.
+    {"NUL -ef nul.txt", 0},
+    {"NUL -ef DIR\\NUL", 0},
+    {"CON -ef con.txt", 0},
+    {"nul.txt -ef DIR\\nul.dat", 0},
+    {"NUL -ef CON", 1},
+    {"NUL -ef NOTES.TXT", 1},
+    {"DIR\\NUL -ef DIR", 1},
+    // The same three names in a row: a name's number stays the same.
+    {"NOTES.TXT -ef EMPTY.TXT -o NOTES.TXT -ef NOTES.TXT", 0},
+    {"NOTES.TXT -ef EMPTY.TXT -o EMPTY.TXT -ef NOTES.TXT", 1},
+};
+
+const answer time_answers[] = {
+    // Modification times, set on the host; DOS keeps two-second steps.
+    {"NEW.TXT -nt OLD.TXT", 0},
+    {"OLD.TXT -nt NEW.TXT", 1},
+    {"OLD.TXT -ot NEW.TXT", 0},
+    {"NEW.TXT -ot OLD.TXT", 1},
+    {"SAME1.TXT -nt SAME2.TXT", 1},
+    {"SAME1.TXT -ot SAME2.TXT", 1},
+    {"NEAR2.TXT -nt NEAR1.TXT", 1},
+    {"NEAR1.TXT -ot NEAR2.TXT", 1},
+    {"MISSING -nt OLD.TXT", 1},
+    {"NEW.TXT -nt MISSING", 1},
+    {"C:\\NEW.TXT -nt c:/old.txt", 0},
+    {"Y2038.TXT -nt Y2037.TXT", 0},
+    {"Y2050.TXT -nt Y2038.TXT", 0},
+    {"Y2037.TXT -nt Y2050.TXT", 1},
+    {"Y2050.TXT -ot NEW.TXT", 1},
+    {"OLD.TXT -ot Y2050.TXT", 0},
+};
 
 void add_times(Plan& plan, const fixture& files) {
-  const answer answers[] = {
-      // Modification times, set on the host; DOS keeps two-second steps.
-      {"NEW.TXT -nt OLD.TXT", 0},
-      {"OLD.TXT -nt NEW.TXT", 1},
-      {"OLD.TXT -ot NEW.TXT", 0},
-      {"NEW.TXT -ot OLD.TXT", 1},
-      {"SAME1.TXT -nt SAME2.TXT", 1},
-      {"SAME1.TXT -ot SAME2.TXT", 1},
-      {"NEAR2.TXT -nt NEAR1.TXT", 1},
-      {"NEAR1.TXT -ot NEAR2.TXT", 1},
-      {"MISSING -nt OLD.TXT", 1},
-      {"NEW.TXT -nt MISSING", 1},
-      {"C:\\NEW.TXT -nt c:/old.txt", 0},
-      {"Y2038.TXT -nt Y2037.TXT", 0},
-      {"Y2050.TXT -nt Y2038.TXT", 0},
-      {"Y2037.TXT -nt Y2050.TXT", 1},
-      {"Y2050.TXT -ot NEW.TXT", 1},
-      {"OLD.TXT -ot Y2050.TXT", 0},
-  };
-  add_answers(plan, answers);
   for (std::size_t i = 0; i < files.time_pairs; ++i) {
     const std::string early = time_pair_name(i, false), late = time_pair_name(i, true);
     plan.add_tail("time pair " + std::to_string(i), 'f', dos_test_name,
@@ -648,7 +636,7 @@ void add_times(Plan& plan, const fixture& files) {
                   "A:" + early + " -nt A:" + late, 1, "", "");
   }
   // The same questions of the copies on the FAT image: every name on A:.
-  for (const answer& a : answers) {
+  for (const answer& a : time_answers) {
     std::string tail;
     std::istringstream words(a.tail);
     for (std::string word; words >> word;) {
@@ -659,50 +647,58 @@ void add_times(Plan& plan, const fixture& files) {
   }
 }
 
+const answer command_line_answers[] = {
+    // Start-up: quotes, empty words, escaped quotes, blanks and tabs.
+    {"\"a b\" = \"a b\"", 0},
+    {"\"a b\" = a", 1},
+    {"a\"\"b = ab", 0},
+    {"a\" \"b = \"a b\"", 0},
+    {"\"\"", 1},
+    {"\"\" = \"\"", 0},
+    {"-z \"\"", 0},
+    {"\\\"x\\\" = \"\\\"x\\\"\"", 0},
+    {"-l \\\" -eq 1", 0},
+    {"a\\b = \"a\\b\"", 0},
+    {"-l a\\\\b -eq 4", 0},
+    {"-l \"a b\"\\ -eq 4", 0},
+    {"x\t=\tx", 0},
+    {"   x   =    x   ", 0},
+    {"-l \"  \" -eq 2", 0},
+    // A word that is a pattern becomes the names it matches, in name order
+    // (the wrong-word messages below show which name came where).
+    {"\"WILD\\*.TXT\" = \"WILD\\*.TXT\"", 0},
+    {"NOPE*.XYZ = \"NOPE*.XYZ\"", 0},
+    {"WILD\\D.* = WILD\\D.DAT", 0},
+    {"WILD\\?.DAT = WILD\\D.DAT", 0},
+    {"wild\\d.* = wild\\D.DAT", 0},  // the directory part as written
+    {"WILD/D.* = WILD/D.DAT", 0},
+};
+
 void add_command_line(Plan& plan, const fixture&) {
-  const answer answers[] = {
-      // Start-up: quotes, empty words, escaped quotes, blanks and tabs.
-      {"\"a b\" = \"a b\"", 0},
-      {"\"a b\" = a", 1},
-      {"a\"\"b = ab", 0},
-      {"a\" \"b = \"a b\"", 0},
-      {"\"\"", 1},
-      {"\"\" = \"\"", 0},
-      {"-z \"\"", 0},
-      {"\\\"x\\\" = \"\\\"x\\\"\"", 0},
-      {"-l \\\" -eq 1", 0},
-      {"a\\b = \"a\\b\"", 0},
-      {"-l a\\\\b -eq 4", 0},
-      {"-l \"a b\"\\ -eq 4", 0},
-      {"x\t=\tx", 0},
-      {"   x   =    x   ", 0},
-      {"-l \"  \" -eq 2", 0},
-      // A word that is a pattern becomes the names it matches, in name order
-      // (the wrong-word messages below show which name came where).
-      {"\"WILD\\*.TXT\" = \"WILD\\*.TXT\"", 0},
-      {"NOPE*.XYZ = \"NOPE*.XYZ\"", 0},
-      {"WILD\\D.* = WILD\\D.DAT", 0},
-      {"WILD\\?.DAT = WILD\\D.DAT", 0},
-      {"wild\\d.* = wild\\D.DAT", 0},  // the directory part as written
-      {"WILD/D.* = WILD/D.DAT", 0},
-  };
-  add_answers(plan, answers);
   plan.add_tail("wildcard order, first name", 'f', dos_test_name, "x WILD\\*.LOG", 1, "",
                 diag("WILD\\E.LOG: binary operator expected"));
   plan.add_tail("wildcard order, second name", 'f', dos_test_name, "( WILD\\*.TXT", 1, "",
                 diag("')' expected, found WILD\\AA.TXT"));
 }
 
+const answer response_file_answers[] = {
+    // A response file that cannot be read stays a word; quoted, "@" is text.
+    {"@NOFILE = \"@NOFILE\"", 0},
+    {"-l @NOFILE -eq 7", 0},
+    {"-l @WORDS.RSP -eq 3", 0},
+    {"\"@WORDS.RSP\" = \"@WORDS.RSP\"", 0},
+    {"@NEST.RSP = \"@WORDS.RSP\"", 0},  // response files do not nest
+    // A device is read until it gives a zero byte or Ctrl-Z; dosbox's NUL
+    // gives nothing else, so it is an empty response file.
+    {"@NUL", 1},
+    {"@NUL x", 0},
+    {"-n @NUL", 0},
+    {"@PRN", 1},
+    {"@LPT1", 1},
+    {"@DIR\\NUL.TXT", 1},
+};
+
 void add_response_files(Plan& plan, const fixture& files) {
-  const answer answers[] = {
-      // A response file that cannot be read stays a word; quoted, "@" is text.
-      {"@NOFILE = \"@NOFILE\"", 0},
-      {"-l @NOFILE -eq 7", 0},
-      {"-l @WORDS.RSP -eq 3", 0},
-      {"\"@WORDS.RSP\" = \"@WORDS.RSP\"", 0},
-      {"@NEST.RSP = \"@WORDS.RSP\"", 0},  // response files do not nest
-  };
-  add_answers(plan, answers);
   // Words of a response file stand where the file's name stood.
   plan.add_tail("words from a file, then the tail", 'f', dos_test_name,
                 "@" + plan.add_response_file({"-l", "abc"}) + " -eq 3", 0, "", "");
@@ -713,6 +709,15 @@ void add_response_files(Plan& plan, const fixture& files) {
   write_file(files.root / "CTRLZ.RSP", std::string("-l abc\x1a -eq 9\r\n"));
   plan.add_tail("Ctrl-Z ends a response file", 'f', dos_test_name, "@CTRLZ.RSP -eq 3", 0, "",
                 "");
+  write_file(files.root / "ZERO.RSP", std::string("-l abc\0 -eq 9\r\n", 15));
+  plan.add_tail("a zero byte ends a response file", 'f', dos_test_name, "@ZERO.RSP -eq 3", 0,
+                "", "");
+  // The text of response files is bounded, blanks included: 131 072 bytes.
+  write_file(files.root / "BOUND.RSP", std::string(131071, ' ') + "x");
+  plan.add_tail("a response file of the bound", 'f', dos_test_name, "@BOUND.RSP", 0, "", "");
+  write_file(files.root / "PAST.RSP", std::string(131071, ' ') + "xy");
+  plan.add_tail("a response file a byte past the bound", 'f', dos_test_name, "@PAST.RSP", 1,
+                "", no_room_for_words);
 }
 
 void add_output(Plan& plan, const fixture&) {
@@ -747,34 +752,46 @@ void add_terminal(Plan& plan, const fixture&) {
     plan.add_tail(row.label, row.mode, dos_test_name, row.tail, row.status, "", "");
 }
 
+// "x LINK x … x", operands long.
+std::vector<std::string> chain_of(int operands, const std::string& link) {
+  std::vector<std::string> words = {"x"};
+  while (static_cast<int>(words.size()) < operands) words.insert(words.end(), {link, "x"});
+  return words;
+}
+
+// depth groups around "x", after the words.
+std::vector<std::string> with_groups(std::vector<std::string> words, int depth) {
+  words.insert(words.end(), static_cast<std::size_t>(depth), "(");
+  words.push_back("x");
+  words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+  return words;
+}
+
+// A 5 501-operand chain joined by "-a" to what follows.
+std::vector<std::string> long_chain_and() {
+  std::vector<std::string> words = chain_of(5501, "-a");
+  words.push_back("-a");
+  return words;
+}
+
 // Long argument lists through response files, and deep nesting.
 void add_memory(Plan& plan, const fixture&) {
-  std::vector<std::string> chain = {"x"};
-  for (int i = 0; i < 1500; ++i) chain.insert(chain.end(), {"-a", "x"});
+  std::vector<std::string> chain = chain_of(3001, "-a");
   plan.add_words("3 001-operand chain", 'f', dos_test_name, chain, 0, "", "");
   chain.back() = "";
   plan.add_words("3 001-operand chain, last operand empty", 'f', dos_test_name, chain, 1, "",
                  "");
 
-  std::vector<std::string> groups(3000, "(");
-  groups.push_back("x");
-  groups.insert(groups.end(), 3000, ")");
+  std::vector<std::string> groups = with_groups({}, 3000);
   plan.add_words("3 000 nested groups", 'f', dos_test_name, groups, 0, "", "");
   groups.pop_back();
   plan.add_words("3 000 open groups, one left open", 'f', dos_test_name, groups, 1, "",
                  diag("argument expected"));
   // Nesting past the 64 levels kept aside takes memory by the level, not by
   // the whole argument list, so a long chain leaves room for it.
-  for (int depth : {64, 65, 200}) {
-    std::vector<std::string> words = {"x"};
-    for (int i = 0; i < 2750; ++i) words.insert(words.end(), {"-a", "x"});
-    words.push_back("-a");
-    words.insert(words.end(), static_cast<std::size_t>(depth), "(");
-    words.push_back("x");
-    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+  for (int depth : {64, 65, 200})
     plan.add_words("5 501-operand chain, then " + std::to_string(depth) + " groups", 'f',
-                   dos_test_name, words, 0, "", "");
-  }
+                   dos_test_name, with_groups(long_chain_and(), depth), 0, "", "");
 
   std::vector<std::string> too_many(20000, "x");
   plan.add_words("an argument list that cannot fit", 'f', dos_test_name, too_many, 1, "",
@@ -784,30 +801,16 @@ void add_memory(Plan& plan, const fixture&) {
 // Across the edge of memory, for words and for the grammar's groups: each
 // run is either evaluated or refused with one line, never anything else.
 void add_memory_edge(Plan& plan, const fixture&) {
-  for (int operands = 6001; operands <= 7001; operands += 50) {
-    std::vector<std::string> words = {"x"};
-    while (static_cast<int>(words.size()) < operands) words.insert(words.end(), {"-o", "x"});
+  for (int operands = 6001; operands <= 7001; operands += 50)
     plan.add_words("chain near the edge: " + std::to_string(operands), 'f', dos_test_name,
-                   words, -1, "", "");
-  }
-  for (int depth = 2900; depth <= 3500; depth += 25) {
-    std::vector<std::string> words(static_cast<std::size_t>(depth), "(");
-    words.push_back("x");
-    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+                   chain_of(operands, "-o"), -1, "", "");
+  for (int depth = 2900; depth <= 3500; depth += 25)
     plan.add_words("groups near the edge: " + std::to_string(depth), 'f', dos_test_name,
-                   words, -1, "", "");
-  }
+                   with_groups({}, depth), -1, "", "");
   // A long chain, then groups: the nesting takes what the words leave.
-  for (int depth = 200; depth <= 600; depth += 25) {
-    std::vector<std::string> words = {"x"};
-    for (int i = 0; i < 2750; ++i) words.insert(words.end(), {"-a", "x"});
-    words.push_back("-a");
-    words.insert(words.end(), static_cast<std::size_t>(depth), "(");
-    words.push_back("x");
-    words.insert(words.end(), static_cast<std::size_t>(depth), ")");
+  for (int depth = 200; depth <= 600; depth += 25)
     plan.add_words("5 501-operand chain, then groups near the edge: " + std::to_string(depth),
-                   'f', dos_test_name, words, -1, "", "");
-  }
+                   'f', dos_test_name, with_groups(long_chain_and(), depth), -1, "", "");
 }
 
 // Long names where DOS offers them, today's 8.3 names where it does not.
@@ -834,29 +837,30 @@ void add_name_lengths(Plan& plan, const fixture&) {
   }
 }
 
+// A group: its status-only rows, and a function adding its other cases.
 struct dos_group {
   const char* name;  // the test's name
+  answers rows;
   void (*add)(Plan& plan, const fixture& files);
 };
 
 const dos_group dos_groups[] = {
-    {"CaseTable", add_case_table},
-    {"ExecutableLookup", add_executable_lookup},
-    {"Files", add_files},
-    {"FatImage", add_fat_image},
-    {"Devices", add_devices},
-    {"SameFile", add_same_file},
-    {"Times", add_times},
-    {"CommandLine", add_command_line},
-    {"ResponseFiles", add_response_files},
-    {"Output", add_output},
-    {"Terminal", add_terminal},
-    {"Memory", add_memory},
-    {"MemoryEdge", add_memory_edge},
-    {"NameLengths", add_name_lengths},
-    {"LongNames", add_long_names},
+    {"CaseTable", {}, add_case_table},
+    {"ExecutableLookup", all(lookup_answers), nullptr},
+    {"Files", all(file_answers), nullptr},
+    {"FatImage", all(fat_image_answers), nullptr},
+    {"Devices", all(device_answers), nullptr},
+    {"SameFile", all(same_file_answers), nullptr},
+    {"Times", all(time_answers), add_times},
+    {"CommandLine", all(command_line_answers), add_command_line},
+    {"ResponseFiles", all(response_file_answers), add_response_files},
+    {"Output", {}, add_output},
+    {"Terminal", {}, add_terminal},
+    {"Memory", {}, add_memory},
+    {"MemoryEdge", {}, add_memory_edge},
+    {"NameLengths", {}, add_name_lengths},
+    {"LongNames", {}, add_long_names},
 };
-
 
 // Every group's cases go into one plan, and one dosbox session runs them all:
 // it is the start-up that costs.
@@ -873,7 +877,12 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
     plan_ = std::make_unique<Plan>(files_.root);
     for (const dos_group& group : dos_groups) {
       plan_->begin_group(group.name);
-      group.add(*plan_, files_);
+      for (std::size_t i = 0; i < group.rows.count; ++i) {
+        const answer& a = group.rows.first[i];
+        plan_->add_tail(std::string("dos: ") + a.tail, 'f', dos_test_name, a.tail, a.status,
+                        "", "");
+      }
+      if (group.add != nullptr) group.add(*plan_, files_);
     }
     error_ = plan_->write();
 #ifdef TEST_DOSBOX_X
@@ -954,6 +963,9 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
 };
 
 TEST_P(Dosbox, Answers) { check_group(GetParam().name); }
+
+// A failure shows the group by its name.
+void PrintTo(const dos_group& group, std::ostream* out) { *out << group.name; }
 
 std::string group_name(const ::testing::TestParamInfo<dos_group>& group) {
   return group.param.name;

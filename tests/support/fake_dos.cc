@@ -13,7 +13,7 @@ namespace {
 constexpr int first_handle = 5;  // after the five DOS opens for every program
 
 struct open_file {
-  const std::string* bytes;
+  const fake_dos_file* file;
   size_t position;
   bool open;
 };
@@ -90,7 +90,7 @@ void fake_dos_reset() {
 int dos_open_read(const char* name) {
   for (const fake_dos_file& file : fake_dos_state.files) {
     if (!same_name(file.name, name)) continue;
-    handles.push_back(open_file{&file.bytes, 0, true});
+    handles.push_back(open_file{&file, 0, true});
     ++fake_dos_state.open_handles;
     return first_handle + static_cast<int>(handles.size()) - 1;
   }
@@ -101,11 +101,13 @@ unsigned dos_read(int handle, void* buffer, unsigned count) {
   const size_t index = static_cast<size_t>(handle - first_handle);
   if (handle < first_handle || index >= handles.size() || !handles[index].open) return 0;
   open_file& file = handles[index];
-  size_t got = file.bytes->size() - file.position;
+  const std::string& bytes = file.file->bytes;
+  size_t got = file.file->endless ? count : bytes.size() - file.position;
   if (got > count) got = count;
   if (got > fake_dos_state.read_limit) got = fake_dos_state.read_limit;
-  std::memcpy(buffer, file.bytes->data() + file.position, got);
-  file.position += got;
+  // Only an endless file wraps; an empty one gives zero bytes, as dosbox's NUL.
+  for (size_t i = 0; i < got; ++i, ++file.position)
+    static_cast<char*>(buffer)[i] = bytes.empty() ? '\0' : bytes[file.position % bytes.size()];
   return static_cast<unsigned>(got);
 }
 

@@ -12,6 +12,9 @@
 struct fake_dos_file {
   std::string name;
   std::string bytes;
+  // A device that never reaches its end: every read hands back bytes, taken
+  // from `bytes` over and over (zero bytes when it is empty).
+  bool endless = false;
 };
 
 struct fake_dos {

@@ -24,6 +24,14 @@ char** vector_low;
 int word_count;
 const char* program_name = "test";
 
+// The text read from response files, blanks included, in all. A device never
+// ends (dosbox's NUL reads as zero bytes without end, AUX as whatever
+// arrives), so the reading stops here. Twice the whole segment: more than any
+// words that fit in memory take when written one to a line, quoted only
+// where needed (a quote costs two bytes, a line end two).
+constexpr uint32_t response_text_limit = 131072;
+uint32_t response_text_read;
+
 [[noreturn]] void fail_too_large() {
   static const char message[] = ": argument list too long\r\n";
   dos_write(2, program_name, static_cast<unsigned>(strlen(program_name)));
@@ -184,7 +192,8 @@ void feed(splitter& s, char c) {
 }
 
 // The words of a response file: split like the tail, line ends as blanks.
-// A Ctrl-Z ends the text, as in every DOS text file. Response files do not
+// A Ctrl-Z ends the text, as in every DOS text file, and so does a zero byte,
+// which is all a device such as NUL may ever give. Response files do not
 // nest.
 void read_response_file(int handle) {
   static char chunk[256];
@@ -195,8 +204,12 @@ void read_response_file(int handle) {
     const unsigned got = dos_read(handle, chunk, sizeof chunk);
     more = got > 0;
     for (unsigned i = 0; i < got && more; ++i) {
-      if (chunk[i] == end_of_text) more = false;
-      else feed(s, chunk[i]);
+      if (chunk[i] == end_of_text || chunk[i] == '\0') {
+        more = false;
+      } else {
+        if (++response_text_read > response_text_limit) fail_too_large();
+        feed(s, chunk[i]);
+      }
     }
   }
   end_word(s);
@@ -209,6 +222,7 @@ command_line command_line_build(char* low, char* high, unsigned environment,
   word_top = low;
   word_count = 0;
   program_name = "test";
+  response_text_read = 0;
   const uintptr_t top = reinterpret_cast<uintptr_t>(high) & ~uintptr_t{alignof(char*) - 1};
   if (top < reinterpret_cast<uintptr_t>(low) + sizeof(char*)) fail_too_large();
   vector_low = reinterpret_cast<char**>(top);
