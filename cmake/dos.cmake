@@ -73,7 +73,7 @@ dos_program(test_dos test.exe
   ${TEST_PROGRAM_CORE_SOURCES}
   src/front/main.cc
   src/front/end_program.cc
-  src/platform/platform-dos.cc
+  ${TEST_PLATFORM_SOURCE}
   src/platform/dos_rules.cc)
 
 if(BUILD_TESTING)

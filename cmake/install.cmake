@@ -35,6 +35,10 @@ function(test_install_link directory target link fallback)
   if(NOT IS_ABSOLUTE "${directory}")
     set(directory "${CMAKE_INSTALL_PREFIX}/${directory}")
   endif()
+  # The manifest lists every path as CMake lists installed files: without
+  # DESTDIR, so that a package's file list and an uninstall name the links
+  # as they name the files.
+  set(listed "${directory}/${link}")
   set(directory "$ENV{DESTDIR}${directory}")
   set(path "${directory}/${link}")
   message(STATUS "Installing: ${path} -> ${target}")
@@ -47,7 +51,7 @@ function(test_install_link directory target link fallback)
       file(WRITE "${path}" ".so man1/${target}\n")
     endif()
   endif()
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${path}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${listed}")
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}"
       PARENT_SCOPE)
 endfunction()

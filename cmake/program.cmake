@@ -80,17 +80,22 @@ int main() {
 endif()
 
 if(TEST_LIBC STREQUAL "musl" AND test_no_musl)
-  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: ${test_no_musl} "
-                      "(Debian: musl-tools gives musl's toolchain)")
+  # The package is the remedy only when the toolchain is what is missing.
+  set(test_musl_hint "")
+  if(test_no_musl MATCHES "^no musl toolchain")
+    set(test_musl_hint " (Debian: musl-tools gives musl's toolchain)")
+  endif()
+  message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: "
+                      "${test_no_musl}${test_musl_hint}")
 endif()
 
 # The CTest name "test" is reserved, so the target has another name.
 if(NOT test_no_musl)
   message(STATUS "C library for test: musl, linked statically")
-  # The same sources as test_program_core and the POSIX layer, compiled again
+  # The same sources as test_program_core and the platform layer, compiled again
   # for musl.
   add_executable(test_program src/front/main.cc src/front/end_program.cc
-                 ${TEST_PROGRAM_CORE_SOURCES} src/platform/platform-posix.cc)
+                 ${TEST_PROGRAM_CORE_SOURCES} ${TEST_PLATFORM_SOURCE})
   target_include_directories(test_program PRIVATE src ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(test_program PRIVATE ${test_musl_compile_options})
   target_link_options(test_program PRIVATE ${test_musl_link_options})

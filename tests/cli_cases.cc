@@ -113,6 +113,10 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-l", "x"}, 1, none, t("-l: unary operator expected")},
     {{"test", "-A", "x"}, 1, none, t("-A: unary operator expected")},
     {{"test", "-F", "x"}, 1, none, t("-F: unary operator expected")},
+    // Between and just past the letters, which span "G" to "z".
+    {{"test", "-_", "x"}, 1, none, t("-_: unary operator expected")},
+    {{"test", "-y", "x"}, 1, none, t("-y: unary operator expected")},
+    {{"test", "-{", "x"}, 1, none, t("-{: unary operator expected")},
     {{"test", "-\x01", "x"}, 1, none, t("-\x01: unary operator expected")},
     {{"test", "x", "y"}, 1, none, t("argument expected")},
     {{"test", "(", "x"}, 1, none, t("argument expected")},
@@ -140,6 +144,11 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "", "-o", ""}, 1, none, none},
     {{"test", "x", "y", "z"}, 1, none, t("y: binary operator expected")},
     {{"test", "x", "==", "x"}, 1, none, t("==: binary operator expected")},
+    {{"test", "a", "<", "b"}, 1, none, t("<: binary operator expected")},
+    {{"test", "b", ">", "a"}, 1, none, t(">: binary operator expected")},
+    // A word shown in a diagnostic is printed as given, line end included.
+    // Only here: DOS and Windows command lines carry line ends their own way.
+    {{"test", "x", "a\nb", "y"}, 1, none, t("a\nb: binary operator expected"), case_host},
     {{"test", "1", "-EQ", "1"}, 1, none, t("-EQ: binary operator expected")},
     {{"test", "1", "-eqx", "1"}, 1, none, t("-eqx: binary operator expected")},
     {{"test", "(", "x", ")"}, 0, none, none},
@@ -150,6 +159,8 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-l", "=", "x"}, 1, none, t("x: binary operator expected")},
     {{"test", "-l", "-eq", "3"}, 1, none, t("3: binary operator expected")},
     {{"test", "(", "-a", ")"}, 1, none, t("argument expected")},
+    {{"test", "(", "-f", ")"}, 1, none, t("argument expected")},
+    {{"test", "(", "!", ")"}, 1, none, t("argument expected")},
     {{"test", ")", "-a", "x"}, 0, none, none},
     {{"test", "-f", "=", "-f"}, 0, none, none},
     {{"test", "!", "=", "!"}, 1, none, t("argument expected")},
@@ -220,6 +231,7 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "4294967296", "-eq", "0"}, 0, none, none},
     {{"test", "2147483647", "-gt", "-2147483648"}, 0, none, none},
     {{"test", "2147483648", "-lt", "0"}, 0, none, none},
+    {{"test", "3000000000", "-gt", "2000000000"}, 1, none, none},
     {{"test", "1", "-ne", "2"}, 0, none, none},
     {{"test", "1", "-ne", "1"}, 1, none, none},
     {{"test", "1", "-lt", "2"}, 0, none, none},
@@ -351,6 +363,9 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-e", "@/missing", "-a", "-d"}, 1, none, t("argument expected"), case_host},
     {{"test", "-f", "=", "@/file"}, 1, none, none},  // a comparison, not a file test
     {{"test", "-d", "-a", "@/dir"}, 1, none, t("too many arguments"), case_host},
+    // "!" first: the negated two-operand rule, not a binary "-a".
+    {{"test", "!", "-a", "@/file"}, 1, none, none, case_host},
+    {{"test", "!", "-a", "@/missing"}, 0, none, none, case_host},
 
     // --- Modification times and identity ---------------------------------------
     {{"test", "@/new", "-nt", "@/old"}, 0, none, none, case_host},

@@ -95,6 +95,35 @@ function(check_installed prefix)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
+# The manifest the last install wrote (a packager's file list, and what an
+# uninstall removes) names exactly the four installed paths, each below
+# <prefix> as CMake lists files: without DESTDIR.
+function(check_manifest prefix)
+  set(manifest_file "${BUILD_DIR}/install_manifest.txt")
+  if(NOT EXISTS "${manifest_file}")
+    fail("no ${manifest_file} after installing into ${prefix}")
+    set(failures "${failures}" PARENT_SCOPE)
+    return()
+  endif()
+  file(READ "${manifest_file}" manifest)
+  # Lines compared as text: a "[" in a CMake list element would join elements.
+  string(STRIP "${manifest}" manifest)
+  set(manifest "\n${manifest}\n")
+  string(REGEX MATCHALL "\n[^\n]" lines "${manifest}")
+  list(LENGTH lines count)
+  foreach(path "bin/test${EXE_SUFFIX}" "bin/${BRACKET_NAME}"
+               "share/man/man1/test.1" "share/man/man1/[.1")
+    string(FIND "${manifest}" "\n${prefix}/${path}\n" at)
+    if(at EQUAL -1)
+      fail("install_manifest.txt lacks ${prefix}/${path}:${manifest}")
+    endif()
+  endforeach()
+  if(NOT count EQUAL 4)
+    fail("install_manifest.txt lists ${count} paths, not 4:${manifest}")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -103,6 +132,7 @@ set(prefix "${WORK_DIR}/prefix")
 install_into("install into ${prefix}" ARGS --prefix "${prefix}")
 install_into("second install into ${prefix}" ARGS --prefix "${prefix}")
 check_installed("${prefix}")
+check_manifest("${prefix}")
 
 # The tree must keep working when moved: nothing may point back to where it
 # was installed.
@@ -123,6 +153,7 @@ if(EXISTS "${staged_prefix}")
   fail("install with DESTDIR wrote to the prefix itself: ${staged_prefix}")
 endif()
 check_installed("${stage}${prefix_below_stage}")
+check_manifest("${staged_prefix}")
 
 if(failures)
   message(FATAL_ERROR "install check failed:${failures}")

@@ -76,12 +76,7 @@ bool compare_times(const char* left, const char* right, bool newer) {
   return newer ? l.nanoseconds > r.nanoseconds : l.nanoseconds < r.nanoseconds;
 }
 
-
 }  // namespace
-
-int is_binary_operator(const char* word) {
-  return is_binary_kind(classify_word(word));
-}
 
 word_kind find_binary_operator(word_kind first, word_kind second, int left,
                                bool* left_length) {
@@ -89,17 +84,17 @@ word_kind find_binary_operator(word_kind first, word_kind second, int left,
   if (first == word_kind::dash_l) {
     if (left >= 4) {
       const word_kind third = classify_word(arg_vector[arg_pos + 2]);
-      if (is_binary_kind(third)) {
+      if (is_binary_operator(third)) {
         *left_length = true;
         return third;
       }
     }
     // The "-l" is the prefix, so the operator was due in third place.
-    if (left >= 3 && is_binary_kind(second))
-      fail_syntax("%s: binary operator expected\n", arg_vector[arg_pos + 2]);
+    if (left >= 3 && is_binary_operator(second))
+      fail_binary_expected(arg_vector[arg_pos + 2]);
     return word_kind::plain;
   }
-  return left >= 3 && is_binary_kind(second) ? second : word_kind::plain;
+  return left >= 3 && is_binary_operator(second) ? second : word_kind::plain;
 }
 
 int eval_binary(word_kind op, bool left_length) {
@@ -121,13 +116,13 @@ int eval_binary(word_kind op, bool left_length) {
       return equal == (op == word_kind::string_equal);
     }
     case word_kind::newer:
-      if (left_length || right_length) fail_syntax("-nt does not accept -l\n", nullptr);
+      if (left_length || right_length) fail_length_refused("-nt");
       return compare_times(left, right, true);
     case word_kind::older:
-      if (left_length || right_length) fail_syntax("-ot does not accept -l\n", nullptr);
+      if (left_length || right_length) fail_length_refused("-ot");
       return compare_times(left, right, false);
     case word_kind::same_file:
-      if (left_length || right_length) fail_syntax("-ef does not accept -l\n", nullptr);
+      if (left_length || right_length) fail_length_refused("-ef");
       return same_file(left, right) == 1;
     case word_kind::eq:
     case word_kind::ne:

@@ -4,9 +4,13 @@
 
 #include "words.h"
 
-// 1 when the whole word is one of "=", "!=", "-nt", "-ot", "-ef", "-eq", "-ne",
-// "-lt", "-le", "-gt", "-ge".
-int is_binary_operator(const char* word);
+// Whether a word, by its kind (classify_word), is a binary operator word: one
+// of "=", "!=", "-nt", "-ot", "-ef", "-eq", "-ne", "-lt", "-le", "-gt", "-ge".
+// The one test of it that the count rules and the grammar make; it takes the
+// kind, which both already hold, so that no word is read twice.
+inline bool is_binary_operator(word_kind kind) {
+  return kind >= word_kind::string_equal;
+}
 
 // binary := [ "-l" ] word OP [ "-l" ] word
 //

@@ -9,6 +9,8 @@
 #include "unary.h"
 #include "words.h"
 
+namespace {
+
 // two := "!" word | "-" LETTER word    (the last two operands)
 int eval_two_operand_form() {
   const char* first = arg_vector[arg_pos];
@@ -18,8 +20,6 @@ int eval_two_operand_form() {
     value = arg_vector[arg_pos + 1][0] == '\0';
   } else if (is_two_char_dash_word(first)) {
     // Rule 2: a unary primary, or a word of its shape that is none.
-    if (!is_unary_operator_letter(first[1]))
-      fail_syntax("%s: unary operator expected\n", first);
     value = eval_unary();
   } else {
     // Rule 3: anything else.
@@ -55,8 +55,10 @@ int eval_three_operand_form() {
       first[0] == '(')
     return eval_expression();
   // Rule 5.
-  fail_syntax("%s: binary operator expected\n", arg_vector[arg_pos + 1]);
+  fail_binary_expected(arg_vector[arg_pos + 1]);
 }
+
+}  // namespace
 
 int eval_by_count() {
   switch (arg_count - 1) {

@@ -6,10 +6,4 @@
 // The value of all operands, starting at arg_pos == 1.
 int eval_by_count();
 
-// The last two operands, at arg_pos. Leaves arg_pos at the end.
-int eval_two_operand_form();
-
-// The last three operands, at arg_pos.
-int eval_three_operand_form();
-
 #endif

@@ -45,7 +45,7 @@ frame_storage grow_frames(const unsigned char* frames, size_t depth,
       wanted = depth + 1;
       grown = realloc(deep_frames.data, wanted);
     }
-    if (grown == nullptr) fail_syntax("memory exhausted\n", nullptr);
+    if (grown == nullptr) fail_out_of_memory();
     deep_frames = {static_cast<unsigned char*>(grown), wanted};
   }
   if (from_shallow)
@@ -71,8 +71,6 @@ class group_stack {
   size_t depth_ = 0;
 };
 
-}  // namespace
-
 // primary := binary | unary | string      ("!" runs and groups are the loop's)
 // binary  := [ "-l" ] word OP [ "-l" ] word
 // unary   := "-" LETTER word | "-t" [ word ]
@@ -86,16 +84,12 @@ int eval_primary(word_kind kind, word_kind next) {
   const word_kind op =
       find_binary_operator(kind, next, arg_count - arg_pos, &left_length);
   if (op != word_kind::plain) return eval_binary(op, left_length);
-  const char* word = arg_vector[arg_pos];
-  if (is_dash_letter_kind(kind)) {
-    // A word of a unary operator's shape is one, or an error: never a string.
-    if (!is_unary_operator_letter(word[1]))
-      fail_syntax("%s: unary operator expected\n", word);
-    return eval_unary();
-  }
-  ++arg_pos;
-  return word[0] != '\0';
+  // A word of a unary operator's shape is one, or an error: never a string.
+  if (is_dash_letter_kind(kind)) return eval_unary();
+  return arg_vector[arg_pos++][0] != '\0';
 }
+
+}  // namespace
 
 // expression := or
 // or         := and { "-o" and }
@@ -142,7 +136,7 @@ int eval_expression() {
     }
     word_kind next = kind_at(p + 1);
     bool value;
-    if (kind == word_kind::plain && !is_binary_kind(next)) {
+    if (kind == word_kind::plain && !is_binary_operator(next)) {
       // The fast path: a plain word that no operator word follows can only
       // be a string; eval_primary would say the same.
       value = w[p][0] != '\0';
@@ -179,7 +173,7 @@ int eval_expression() {
 
       if (next != word_kind::close) {
         if (p >= n) fail_missing_argument();
-        fail_syntax("')' expected, found %s\n", w[p]);
+        fail_close_expected(w[p]);
       }
       ++p;
       const unsigned char saved = groups.pop();

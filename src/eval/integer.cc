@@ -1,7 +1,5 @@
 #include "integer.h"
 
-#include "state.h"
-
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -28,8 +26,4 @@ int parse_integer(const char* text, int32_t* destination) {
   if (negative) value = 0u - value;
   *destination = static_cast<int32_t>(value);
   return 1;
-}
-
-void fail_not_integer(const char* position) {
-  fail_syntax("integer expression expected %s\n", position);
 }

@@ -10,7 +10,4 @@
 // digits, blanks. Returns 1 when it is, 0 otherwise. Prints nothing.
 int parse_integer(const char* text, int32_t* destination);
 
-// Reports "integer expression expected POSITION" and ends the program.
-[[noreturn]] void fail_not_integer(const char* position);
-
 #endif

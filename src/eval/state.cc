@@ -25,5 +25,3 @@ void fail_syntax(const char* format, const char* argument) {
   platform_write(2, pieces, count);
   end_program(1);
 }
-
-void fail_missing_argument() { fail_syntax("argument expected\n", nullptr); }

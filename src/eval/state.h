@@ -16,11 +16,57 @@ extern const char* invocation_name;
 
 // Writes "NAME: " and the message to standard error and ends the program with
 // status 1. The format has at most one "%s", filled with argument as plain
-// text; the argument is never itself used as a format.
+// text; the argument is never itself used as a format. Every message of the
+// program has its own routine below, which is what the rest of the code calls;
+// they are inline so that a call costs what a direct call of fail_syntax does.
 [[noreturn]] void fail_syntax(const char* format, const char* argument);
 
-// fail_syntax with "argument expected": an operator or group ran out of words.
-[[noreturn]] void fail_missing_argument();
+// "argument expected": an operator or group ran out of words.
+[[noreturn]] inline void fail_missing_argument() {
+  fail_syntax("argument expected\n", nullptr);
+}
+
+// "WORD: unary operator expected": a two-character dash word whose letter is
+// no unary operator, where a unary primary must stand.
+[[noreturn]] inline void fail_unary_expected(const char* word) {
+  fail_syntax("%s: unary operator expected\n", word);
+}
+
+// "WORD: binary operator expected": WORD stands where a binary operator must.
+[[noreturn]] inline void fail_binary_expected(const char* word) {
+  fail_syntax("%s: binary operator expected\n", word);
+}
+
+// "')' expected, found WORD": a group goes on where it must close.
+[[noreturn]] inline void fail_close_expected(const char* word) {
+  fail_syntax("')' expected, found %s\n", word);
+}
+
+// "integer expression expected POSITION", where POSITION names the side of an
+// integer comparison ("before -lt"); the operand itself is not shown.
+[[noreturn]] inline void fail_not_integer(const char* position) {
+  fail_syntax("integer expression expected %s\n", position);
+}
+
+// "OPERATOR does not accept -l": a file comparison given a length operand.
+[[noreturn]] inline void fail_length_refused(const char* operator_word) {
+  fail_syntax("%s does not accept -l\n", operator_word);
+}
+
+// "missing `]'": the bracket form without its closing word.
+[[noreturn]] inline void fail_missing_bracket() {
+  fail_syntax("missing `]'\n", nullptr);
+}
+
+// "too many arguments": words are left over after the whole expression.
+[[noreturn]] inline void fail_too_many_arguments() {
+  fail_syntax("too many arguments\n", nullptr);
+}
+
+// "memory exhausted": the grammar's nesting stack cannot grow.
+[[noreturn]] inline void fail_out_of_memory() {
+  fail_syntax("memory exhausted\n", nullptr);
+}
 
 // The single step that ends the program. The shipped program exits through the
 // platform; an in-process harness links its own definition, which throws, so

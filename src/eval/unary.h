@@ -2,11 +2,11 @@
 #ifndef TEST_EVAL_UNARY_H
 #define TEST_EVAL_UNARY_H
 
-// 1 when c is one of the unary operator letters "abcdefgkLhprsStuwxOGnz".
-int is_unary_operator_letter(char c);
-
-// Evaluates the unary primary at arg_pos, whose word is "-" and a unary
-// operator letter, and moves arg_pos past the operator and its operand.
+// Evaluates the unary primary at arg_pos and moves arg_pos past the operator
+// and its operand. The word at arg_pos is "-" and one character: a character
+// that is no unary operator letter is the error "WORD: unary operator
+// expected", since a word of that shape where a primary begins is a unary
+// primary or nothing.
 int eval_unary();
 
 #endif

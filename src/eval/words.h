@@ -28,7 +28,7 @@ enum class word_kind : unsigned char {
   dash_o,         // "-o": "or" between primaries
   dash_l,         // "-l": the length prefix of an integer operand
   dash_letter,    // any other "-" and one character: a unary operator's shape
-  // The binary operator words, from here to the end.
+  // The binary operator words, from here to the end (is_binary_operator).
   string_equal,   // "="
   string_differ,  // "!="
   newer,          // "-nt"
@@ -41,10 +41,6 @@ enum class word_kind : unsigned char {
   gt,             // "-gt"
   ge,             // "-ge"
 };
-
-inline bool is_binary_kind(word_kind kind) {
-  return kind >= word_kind::string_equal;
-}
 
 // "-" and one character: "-a", "-o", "-l" and the other dash letters.
 inline bool is_dash_letter_kind(word_kind kind) {

@@ -16,7 +16,7 @@ void test_entry(int argc, char* const* argv) {
     --count;
     if (count <= 1) end_program(1);
     const char* last = argv[count];
-    if (last[0] != ']' || last[1] != '\0') fail_syntax("missing `]'\n", nullptr);
+    if (last[0] != ']' || last[1] != '\0') fail_missing_bracket();
   }
 
   arg_count = count;
@@ -25,6 +25,6 @@ void test_entry(int argc, char* const* argv) {
   handle_standard_options(arg_count, argv, "test", version_text, print_usage);
 
   int value = eval_by_count();
-  if (arg_pos != arg_count) fail_syntax("too many arguments\n", nullptr);
+  if (arg_pos != arg_count) fail_too_many_arguments();
   end_program(value ? 0 : 1);
 }

@@ -1,6 +1,7 @@
 // The only interface between the evaluator and the host. Everything the program
 // knows about files, terminals, users and its own output comes through here, so
-// another host needs a new implementation of this header and nothing else.
+// another host needs a new implementation of this header, named where
+// CMakeLists.txt chooses the platform layer (README: "Adding a platform").
 #ifndef TEST_PLATFORM_PLATFORM_H
 #define TEST_PLATFORM_PLATFORM_H
 

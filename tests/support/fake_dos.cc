@@ -38,12 +38,27 @@ size_t directory_length(const std::string& name) {
   return length;
 }
 
-// "*" any run of characters, "?" any one; enough for a stand-in.
+// "*" any run of characters, "?" any one; enough for a stand-in. Greedy with
+// one point to return to, so that no pattern takes exponential time.
 bool matches(const char* pattern, const char* name) {
-  if (*pattern == '\0') return *name == '\0';
-  if (*pattern == '*') return matches(pattern + 1, name) || (*name != '\0' && matches(pattern, name + 1));
-  if (*name == '\0') return false;
-  return (*pattern == '?' || upper(*pattern) == upper(*name)) && matches(pattern + 1, name + 1);
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern != '\0' && (*pattern == '?' || upper(*pattern) == upper(*name))) {
+      ++pattern;
+      ++name;
+    } else if (star != nullptr) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
 }
 
 // The next entry the pattern matches, its name put into dos_found as DOS
