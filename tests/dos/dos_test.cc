@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../cli_cases.h"
+#include "file_text.h"
 #include "long_names.h"
 #include "spawn.h"
 #ifdef TEST_DOSBOX_X
@@ -51,18 +52,6 @@ std::string crlf(const std::string& text) {
     out += c;
   }
   return out;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
 }
 
 // The word as the DOS start-up reads it back: quoted when it holds a blank,

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_text.h"
 #include "spawn.h"
 
 namespace fs = std::filesystem;
@@ -21,18 +22,6 @@ namespace {
 // "#=# ID" to the printer before each case).
 const std::string mark = "#=# ";
 const std::string end_line = mark + "END";
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
 
 // The node that runs the emulator never runs as root: where the tests do,
 // it becomes "nobody", and what it reads or writes is handed to that user.

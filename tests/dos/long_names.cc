@@ -1,20 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "long_names.h"
 
-#include <fstream>
 #include <iterator>
-#include <string>
+
+#include "file_text.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
-
-}  // namespace
 
 const long_name_row long_name_rows[] = {
     // A long name is found where DOS offers long names; without them DOS

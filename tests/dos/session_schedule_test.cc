@@ -76,30 +76,24 @@ TEST(SessionSchedule, CrashesAreRetriedUntilEveryRowHasItsAnswerOrIsGivenUp) {
   }
 }
 
-TEST(SessionSchedule, OtherFailuresAreNeverRetried) {
-  int sessions = 0;
-  const schedule_result result = run_in_sessions(
-      plan_of(10), [&sessions](const std::vector<std::string>&, dos_answers* answers) {
-        ++sessions;
-        (*answers)["C00000"] = {"0", "", ""};
-        return session_end{session_end::other, "no marker in time"};
-      });
-  EXPECT_EQ(sessions, 1);
-  EXPECT_EQ(result.failure, "no marker in time");
-  EXPECT_EQ(result.answers.size(), 1u);
-}
-
-TEST(SessionSchedule, ARunnerThatStopsEarlyIsNotRetried) {
-  int sessions = 0;
-  const schedule_result result = run_in_sessions(
-      plan_of(10), [&sessions](const std::vector<std::string>&, dos_answers* answers) {
-        ++sessions;
-        (*answers)["C00000"] = {"0", "", ""};
-        return session_end{session_end::done, ""};
-      });
-  EXPECT_EQ(sessions, 1);
-  EXPECT_EQ(result.failure, "");
-  EXPECT_EQ(result.answers.size(), 1u);  // the rest is missing, and fails its rows
+TEST(SessionSchedule, OnlyCrashesAreRetried) {
+  // A session that fails otherwise, or whose runner stops early, keeps what
+  // it answered; the rest stays missing and fails its rows.
+  const session_end ends[] = {{session_end::other, "no marker in time"},
+                              {session_end::done, ""}};
+  for (const session_end& end : ends) {
+    SCOPED_TRACE(end.kind);
+    int sessions = 0;
+    const schedule_result result = run_in_sessions(
+        plan_of(10), [&](const std::vector<std::string>&, dos_answers* answers) {
+          ++sessions;
+          (*answers)["C00000"] = {"0", "", ""};
+          return end;
+        });
+    EXPECT_EQ(sessions, 1);
+    EXPECT_EQ(result.failure, end.message);
+    EXPECT_EQ(result.answers.size(), 1u);
+  }
 }
 
 }  // namespace
