@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "file_text.h"
 #include "spawn.h"
@@ -23,7 +21,7 @@ namespace {
 const std::string mark = "#=# ";
 const std::string end_line = mark + "END";
 
-// The node that runs the emulator never runs as root: where the tests do,
+// Node, which runs the emulator, never runs as root: where the tests do,
 // it becomes "nobody", and what it reads or writes is handed to that user.
 struct unprivileged {
   bool needed = geteuid() == 0;
@@ -45,9 +43,9 @@ bool hand_over(const fs::path& top, const unprivileged& user, std::string* failu
       return false;
     }
   }
+  if (error) *failure = "cannot hand " + top.string() + " to nobody: " + error.message();
   return !error;
 }
-
 
 class Runner {
  public:
