@@ -27,7 +27,7 @@ foreach(lfn IN ITEMS 0 1)
   add_executable(${target} dos_test.cc long_names.cc emulator_dosbox_x.cc session_schedule.cc
                  ${PROJECT_SOURCE_DIR}/tests/support/spawn.cc)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  target_link_libraries(${target} PRIVATE test_cases GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE test_foreign_host GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     TEST_DOSBOX_X TEST_DOSBOX_X_LFN=${lfn}
     TEST_VERSION_TEXT="${TEST_VERSION_TEXT}"
