@@ -247,7 +247,9 @@ TEST_F(CommandLine, WildcardsBecomeTheNamesTheyMatch) {
   } cases[] = {
       {"*.TXT", {"A.TXT", "B.TXT"}},
       {"?.TXT x", {"A.TXT", "B.TXT", "x"}},
-      {"*", {"A.TXT", "B.TXT", "C.DOC", "SUB"}},
+      {"*", {"A.TXT", "B.TXT", "C.DOC", "Quite Long Name.log", "SUB"}},
+      // A long name, where DOS offers them, is taken whole.
+      {"Q*", {"Quite Long Name.log"}},
       {"sub\\*.TXT", {"sub\\D.TXT", "sub\\E.TXT"}},
       {"*.XYZ", {"*.XYZ"}},
       {"\"*.TXT\"", {"*.TXT"}},
@@ -258,8 +260,8 @@ TEST_F(CommandLine, WildcardsBecomeTheNamesTheyMatch) {
     SCOPED_TRACE(c.tail);
     fake_dos_reset();
     // In the order a directory holds them, "." and ".." among them.
-    fake_dos_state.entries = {".", "..", "B.TXT", "SUB", "C.DOC", "A.TXT",
-                              "SUB\\.", "SUB\\E.TXT", "SUB\\D.TXT"};
+    fake_dos_state.entries = {".", "..", "B.TXT", "SUB", "C.DOC", "Quite Long Name.log",
+                              "A.TXT", "SUB\\.", "SUB\\E.TXT", "SUB\\D.TXT"};
     EXPECT_EQ(operands(build(tail_of(c.tail))), c.expected);
   }
 }

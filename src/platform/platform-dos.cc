@@ -3,7 +3,9 @@
 // executability by the name's extension. A directory entry holds the size, the
 // attributes and a local time in two-second steps; a device such as NUL or CON
 // answers to its name in every directory. Names are the argument words as
-// given, with a drive letter and either slash.
+// given, with a drive letter and either slash. Where DOS offers long file
+// names on a name's drive, every question about it uses the long-name calls;
+// elsewhere the 8.3 ones.
 #include "platform.h"
 
 #include <errno.h>
@@ -20,22 +22,42 @@ constexpr unsigned attribute_directory = 0x10;
 constexpr unsigned attribute_device = 0x40;
 constexpr unsigned attributes_searched = 0x16;  // hidden, system, directory
 
-// The longest name DOS gives back for "truename" (AH=60h).
-constexpr size_t canonical_size = 128;
+// Room for a name as DOS gives it back: 8.3 paths ("truename", AH=60h) take
+// up to 128 bytes, long-name paths (AX=7160h) up to 260 and the zero byte.
+constexpr size_t name_size = 261;
+constexpr size_t short_path_limit = 128;
+
+// The forms AX=7160h makes of a name.
+constexpr unsigned full_form = 0;
+constexpr unsigned short_form = 1;
 
 bool ends_with_separator(const char* name) {
   size_t length = strlen(name);
   return length > 0 && (name[length - 1] == '\\' || name[length - 1] == '/');
 }
 
-// The fully qualified name DOS makes of a name: drive, root, upper case,
-// backslashes, "." and ".." resolved. False for a bad drive or path.
-bool canonical_name(const char* name, char* buffer) {
+// The fully qualified name DOS makes of a name: drive, root, backslashes,
+// "." and ".." resolved; upper case in 8.3, the long names as stored or
+// typed with long names (or, in the short form, the 8.3 alias of each
+// component). False for a bad drive or path.
+bool canonical_name(const char* name, char* buffer, bool long_names, unsigned form) {
   dos_registers r{};
-  r.ax = 0x6000;
+  r.ax = long_names ? 0x7160 : 0x6000;
+  r.cx = form;
   r.si = dos_offset(name);
   r.di = dos_offset(buffer);
   return dos_ok(&r);
+}
+
+// Long names drop trailing blanks and dots, as the long-name file systems
+// store them ("NOTES.TXT." is NOTES.TXT), and the entry is looked up without
+// a trailing backslash ("DIR\" is DIR, a directory or nothing); a root keeps
+// its backslash.
+void drop_trailing_blanks_and_dots(char* canonical) {
+  size_t length = strlen(canonical);
+  while (length > 3 && (canonical[length - 1] == ' ' || canonical[length - 1] == '.' ||
+                        canonical[length - 1] == '\\'))
+    canonical[--length] = '\0';
 }
 
 bool is_root(const char* canonical) {
@@ -82,35 +104,77 @@ bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 // The last component of a canonical name, where a device's name stands (DOS
 // writes "C:/NUL" for one, dosbox "C:\DIR\NUL.TXT").
-const char* device_name(const char* canonical) {
+const char* last_component(const char* canonical) {
   const char* last = canonical;
   for (const char* c = canonical; *c != '\0'; ++c)
     if (is_separator(*c)) last = c + 1;
   return last;
 }
 
+bool same_name(const char* a, const char* b) {
+  for (; *a != '\0'; ++a, ++b)
+    if (fold(*a) != fold(*b)) return false;
+  return *b == '\0';
+}
+
+// Does the entry found bear the 8.3 name DOS makes of the component asked
+// for? DOS ends a name at a blank and cuts the base to 8 and the extension
+// to 3 characters ("LONGNAME12.TXT" is LONGNAME.TXT); a second dot makes no
+// 8.3 name.
+bool is_8_3_of(const char* asked, const char* found) {
+  char wanted[13];
+  size_t used = 0, kept = 0;
+  const char* c = asked;
+  for (; *c != '\0' && *c != '.' && *c != ' '; ++c)
+    if (kept++ < 8) wanted[used++] = *c;
+  if (*c == '.') {
+    wanted[used++] = *c++;
+    kept = 0;
+    for (; *c != '\0' && *c != ' '; ++c) {
+      if (*c == '.') return false;
+      if (kept++ < 3) wanted[used++] = *c;
+    }
+    if (wanted[used - 1] == '.') --used;  // "NOTES." is NOTES
+  }
+  wanted[used] = '\0';
+  return same_name(wanted, found);
+}
+
+// The directory entry of a canonical name, in dos_found. A find-first hit
+// counts only when the entry found is the name asked for: a search may
+// match other names ("TOOL.EXE .EXE" finds TOOL.EXE).
+bool find_entry(const char* canonical, bool long_names) {
+  bool found = dos_find_first(canonical, attributes_searched);
+  if (found) {
+    const char* asked = last_component(canonical);
+    found = long_names ? same_name(asked, dos_found.name) ||
+                             same_name(asked, dos_found.short_name)
+                       : is_8_3_of(asked, dos_found.name);
+  }
+  dos_find_close();
+  return found;
+}
+
 // A directory entry that is a regular file, found by its canonical name.
-bool is_regular_entry(const char* name) {
-  char canonical[canonical_size];
-  if (!canonical_name(name, canonical) || is_root(canonical)) return false;
-  dos_registers r{};
-  r.ax = 0x4E00;
-  r.cx = attributes_searched;
-  r.dx = dos_offset(canonical);
-  return dos_ok(&r) && (dos_dta[0x15] & (attribute_directory | attribute_device)) == 0;
+bool is_regular_entry(const char* name, bool long_names) {
+  char canonical[name_size];
+  if (!canonical_name(name, canonical, long_names, full_form)) return false;
+  if (long_names) drop_trailing_blanks_and_dots(canonical);
+  return !is_root(canonical) && find_entry(canonical, long_names) &&
+         (dos_found.attributes & (attribute_directory | attribute_device)) == 0;
 }
 
 // AH=60h resolves "." and ".." on the text alone, so "NOTES.TXT\." would
 // become NOTES.TXT. A name that goes through a regular file as if it were a
 // directory names nothing; missing directories are left to DOS, which knows
 // names such as "\DEV\NUL".
-bool passes_through_file(const char* name) {
-  char prefix[canonical_size];
-  for (size_t i = 1; name[i] != '\0'; ++i) {
+bool passes_through_file(const char* name, bool long_names) {
+  char prefix[name_size];
+  for (size_t i = 1; name[i] != '\0' && i < name_size; ++i) {
     if ((name[i] != '\\' && name[i] != '/') || is_separator(name[i - 1])) continue;
     memcpy(prefix, name, i);
     prefix[i] = '\0';
-    if (is_regular_entry(prefix)) return true;
+    if (is_regular_entry(prefix, long_names)) return true;
   }
   return false;
 }
@@ -122,27 +186,26 @@ int query(const char* name, file_status* status, unsigned* attributes,
   memset(status, 0, sizeof *status);
   status->type = file_type::other;
   *attributes = 0;
-  // A pattern would find some other file; DOS takes names into buffers of
-  // 128 bytes, so no longer name is one of its files.
-  if (has_wildcard(name) || strlen(name) >= canonical_size ||
-      !canonical_name(name, canonical) || passes_through_file(name)) {
+  // A pattern would find some other file; DOS takes 8.3 names into buffers
+  // of 128 bytes and long ones into 260, so no longer name is one of its
+  // files.
+  const bool long_names = dos_long_names(name);
+  if (has_wildcard(name) || strlen(name) >= (long_names ? name_size - 1 : short_path_limit) ||
+      !canonical_name(name, canonical, long_names, full_form) ||
+      passes_through_file(name, long_names)) {
     errno = ENOENT;
     return -1;
   }
+  if (long_names) drop_trailing_blanks_and_dots(canonical);
   if (is_root(canonical)) {
     *attributes = attribute_directory;
     status->type = file_type::directory;
     return 0;
   }
-  dos_registers r{};
-  r.ax = 0x4E00;
-  r.cx = attributes_searched;
-  r.dx = dos_offset(canonical);
-  if (dos_ok(&r)) {
-    *attributes = dos_dta[0x15];
-    status->size = static_cast<int64_t>(dos_word(dos_dta + 0x1A) |
-                                        (static_cast<uint32_t>(dos_word(dos_dta + 0x1C)) << 16));
-    status->modified.seconds = seconds_of(dos_word(dos_dta + 0x18), dos_word(dos_dta + 0x16));
+  if (find_entry(canonical, long_names)) {
+    *attributes = dos_found.attributes;
+    status->size = static_cast<int64_t>(dos_found.size);
+    status->modified.seconds = seconds_of(dos_found.date, dos_found.time);
   } else if (is_device(name)) {
     *attributes = attribute_device;
   } else {
@@ -168,38 +231,16 @@ int query(const char* name, file_status* status, unsigned* attributes,
 bool is_plain_file(const char* candidate) {
   file_status status;
   unsigned attributes;
-  char canonical[canonical_size];
+  char canonical[name_size];
   return query(candidate, &status, &attributes, canonical) == 0 &&
          status.type != file_type::directory;
-}
-
-// Are long file names in use on the drive the name is on? Asked of the system
-// (AX=71A0h), which answers only where a long-name layer is loaded.
-bool long_names_in_use(const char* name) {
-  char root[4] = {'?', ':', '\\', '\0'};
-  if (name[0] != '\0' && name[1] == ':') {
-    root[0] = name[0];
-  } else {
-    dos_registers drive{};
-    drive.ax = 0x1900;
-    dos_call(&drive);
-    root[0] = static_cast<char>('A' + (drive.ax & 0xFF));
-  }
-  char file_system[32];
-  dos_registers r{};
-  r.ax = 0x71A0;
-  r.cx = sizeof file_system;
-  r.dx = dos_offset(root);
-  r.di = dos_offset(file_system);
-  // A DOS without the call leaves AX as it was (7100h) or sets the carry.
-  return dos_ok(&r) && (r.ax & 0xFFFF) != 0x7100 && (r.bx & 0x4000) != 0;
 }
 
 }  // namespace
 
 int platform_stat(const char* name, file_status* status) {
   unsigned attributes;
-  char canonical[canonical_size];
+  char canonical[name_size];
   return query(name, status, &attributes, canonical);
 }
 
@@ -208,20 +249,30 @@ int platform_lstat(const char* name, file_status* status) {
 }
 
 // DOS has no file numbers: a file is known by its canonical name, in any
-// letter case. A device answers to its name in every directory and with any
-// extension, so it is known by the name alone: "NUL", "nul.txt" and "DIR\NUL"
-// are one file, NUL and CON two.
+// letter case; with long names by its short canonical name, which both the
+// long name and its 8.3 alias lead to. A device answers to its name in every
+// directory and with any extension, so it is known by the name alone: "NUL",
+// "nul.txt" and "DIR\NUL" are one file, NUL and CON two.
 int platform_same_file(const char* first, const char* second) {
   file_status status[2];
   unsigned attributes;
-  char a[canonical_size], b[canonical_size];
+  char a[name_size], b[name_size];
   if (query(first, &status[0], &attributes, a) != 0 ||
       query(second, &status[1], &attributes, b) != 0)
     return -1;
   const bool device = status[0].type == file_type::character_device;
   if (device != (status[1].type == file_type::character_device)) return 0;
-  const char* x = device ? device_name(a) : a;
-  const char* y = device ? device_name(b) : b;
+  if (!device) {
+    char short_name[name_size];
+    char* const names[] = {a, b};
+    for (char* canonical : names) {
+      if (dos_long_names(canonical) &&
+          canonical_name(canonical, short_name, true, short_form))
+        memcpy(canonical, short_name, strlen(short_name) + 1);
+    }
+  }
+  const char* x = device ? last_component(a) : a;
+  const char* y = device ? last_component(b) : b;
   for (; *x != '\0' && (!device || *x != '.'); ++x, ++y)
     if (fold(*x) != fold(*y)) return 0;
   return *y == '\0' || (device && *y == '.') ? 1 : 0;
@@ -234,7 +285,7 @@ int platform_same_file(const char* first, const char* second) {
 int platform_access(const char* name, access_mode mode) {
   file_status status;
   unsigned attributes;
-  char canonical[canonical_size];
+  char canonical[name_size];
   if (query(name, &status, &attributes, canonical) != 0) return -1;
   bool allowed = true;
   if (mode == access_mode::write)
@@ -264,7 +315,7 @@ uint64_t platform_effective_group() { return 0; }
 
 char* find_executable(const char* name, char* buffer) {
   return dos_find_program(name, buffer, find_executable_buffer_size, is_plain_file,
-                          long_names_in_use(name));
+                          dos_long_names(name));
 }
 
 bool platform_is_bracket_name(const char* name) {

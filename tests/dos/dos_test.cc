@@ -25,11 +25,23 @@
 
 #include "../cli_cases.h"
 #include "foreign_host.h"
+#include "file_text.h"
+#include "long_names.h"
 #include "spawn.h"
+#ifdef TEST_DOSBOX_X
+#include "emulator_dosbox_x.h"
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether the DOS these tests run on offers long file names.
+#ifdef TEST_DOSBOX_X
+constexpr bool long_names_offered = TEST_DOSBOX_X_LFN;
+#else
+constexpr bool long_names_offered = false;
+#endif
 
 // The program's name as DOS hands it over: the full path it was started by.
 const std::string dos_test_name = "C:\\TEST.EXE";
@@ -42,18 +54,6 @@ std::string crlf(const std::string& text) {
     out += c;
   }
   return out;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
 }
 
 // The word as the DOS start-up reads it back: quoted when it holds a blank,
@@ -163,6 +163,14 @@ class Plan {
     return "";
   }
 
+  // The plan's lines, as written.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(root_ / "PLAN.TXT"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+  }
+
   // What the runner left: "ID STATUS" lines in RESULT.TXT, standard error in
   // ID.ERR, standard output in ID.OUT (mode f). One result per case.
   std::vector<dos_result> read_results() const {
@@ -185,6 +193,20 @@ class Plan {
     return results;
   }
 
+#ifdef TEST_DOSBOX_X
+  // The same, from what DOSBox-X answered by ID.
+  std::vector<dos_result> results_of(const std::map<std::string, dos_answer>& answers) const {
+    std::vector<dos_result> results(cases_.size());
+    for (std::size_t i = 0; i < cases_.size(); ++i) {
+      auto found = answers.find(id(i));
+      if (found == answers.end()) continue;
+      results[i] = {true, found->second.status,
+                    cases_[i].mode == 'f' ? found->second.out : "", found->second.err};
+    }
+    return results;
+  }
+#endif
+
   const std::vector<dos_case>& cases() const { return cases_; }
 
  private:
@@ -203,7 +225,7 @@ class Plan {
 // Starts dosbox once on the directory: the directory as C:, the FAT image
 // as A:, and DOSRUN.EXE carrying out PLAN.TXT. Empty when dosbox ran to its
 // end, else what went wrong and what dosbox said.
-std::string run_dosbox(const fs::path& root) {
+[[maybe_unused]] std::string run_dosbox(const fs::path& root) {
   write_file(root / "DOSBOX.CNF",
              "[sdl]\noutput=surface\n"
              "[dosbox]\nmemsize=4\n"
@@ -235,7 +257,9 @@ void set_time(const fs::path& path, time_t seconds) {
 // Runs one of the FAT image's tools; empty when it succeeded, else what it said.
 std::string run_tool(const std::vector<std::string>& argv) {
   spawn_options options;
-  options.environment = {"MTOOLS_SKIP_CHECK=1"};
+  // DOS keeps local time; with UTC the host's seconds become the same stamps
+  // on the image as dosbox makes of them.
+  options.environment = {"MTOOLS_SKIP_CHECK=1", "TZ=UTC0"};
   const spawn_result ran = spawn_program(argv[0], argv, options);
   return ran.status == 0 ? "" : argv[0] + ": " + ran.out + ran.err;
 }
@@ -313,6 +337,17 @@ const fs::path& root = files.root;
   ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+h", "::HID.TXT"}), "");
   ASSERT_EQ(run_tool({TEST_MATTRIB, "-i", image.string(), "+s", "::SYS.EXE"}), "");
   fs::remove(root / "ro.src");
+  // The files of the time rows again, on the image with their times kept
+  // (mcopy -m): a DOS that dates the files of a host folder otherwise (DOSBox-X
+  // gives them the time it loads them) still sees these.
+  std::vector<std::string> timed = {"OLD.TXT",   "NEW.TXT",   "SAME1.TXT",
+                                    "SAME2.TXT", "NEAR1.TXT", "NEAR2.TXT",
+                                    "Y2037.TXT", "Y2038.TXT", "Y2050.TXT"};
+  for (std::size_t i = 0; i < files.time_pairs; ++i)
+    timed.insert(timed.end(), {time_pair_name(i, false), time_pair_name(i, true)});
+  for (const std::string& leaf : timed)
+    ASSERT_EQ(run_tool({TEST_MCOPY, "-m", "-i", image.string(), (root / leaf).string(),
+                        "::" + leaf}), "");
 }
 
 // Status only, nothing printed: the bulk of the DOS answers.
@@ -573,6 +608,20 @@ void add_times(Plan& plan, const fixture& files) {
                   late + " -nt " + early, 0, "", "");
     plan.add_tail("time pair " + std::to_string(i), 'f', dos_test_name,
                   early + " -nt " + late, 1, "", "");
+    plan.add_tail("time pair on A: " + std::to_string(i), 'f', dos_test_name,
+                  "A:" + late + " -nt A:" + early, 0, "", "");
+    plan.add_tail("time pair on A: " + std::to_string(i), 'f', dos_test_name,
+                  "A:" + early + " -nt A:" + late, 1, "", "");
+  }
+  // The same questions of the copies on the FAT image: every name on A:.
+  for (const answer& a : time_answers) {
+    std::string tail;
+    std::istringstream words(a.tail);
+    for (std::string word; words >> word;) {
+      if (word[0] != '-') word = word.size() > 1 && word[1] == ':' ? "A" + word.substr(1) : "A:" + word;
+      tail += (tail.empty() ? "" : " ") + word;
+    }
+    plan.add_tail("dos, on A: " + tail, 'f', dos_test_name, tail, a.status, "", "");
   }
 }
 
@@ -737,9 +786,19 @@ void add_memory_edge(Plan& plan, const fixture&) {
     plan.add_words("groups near the edge: " + std::to_string(depth), 'f', dos_test_name,
                    with_groups({}, depth), -1, "", "");
   // A long chain, then groups: the nesting takes what the words leave.
-  for (int depth = 350; depth <= 600; depth += 25)
+  for (int depth = 200; depth <= 600; depth += 25)
     plan.add_words("5 501-operand chain, then groups near the edge: " + std::to_string(depth),
                    'f', dos_test_name, with_groups(long_chain_and(), depth), -1, "", "");
+}
+
+// Long names where DOS offers them, today's 8.3 names where it does not.
+void add_long_names(Plan& plan, const fixture& files) {
+  make_long_name_fixture(files.root);
+  for (std::size_t i = 0; i < long_name_row_count; ++i) {
+    const long_name_row& row = long_name_rows[i];
+    plan.add_tail(std::string("long names: ") + row.tail, 'f', dos_test_name, row.tail,
+                  long_names_offered ? row.with : row.without, "", "");
+  }
 }
 
 // Names longer than DOS takes are no files; the lookup does not go past
@@ -778,6 +837,7 @@ const dos_group dos_groups[] = {
     {"Memory", {}, add_memory},
     {"MemoryEdge", {}, add_memory_edge},
     {"NameLengths", {}, add_name_lengths},
+    {"LongNames", {}, add_long_names},
 };
 
 // Every group's cases go into one plan, and one dosbox session runs them all:
@@ -803,8 +863,15 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
       if (group.add != nullptr) group.add(*plan_, files_);
     }
     error_ = plan_->write();
+#ifdef TEST_DOSBOX_X
+    std::map<std::string, dos_answer> answers;
+    if (error_.empty())
+      answers = dosbox_x_run(files_.root, plan_->lines(), long_names_offered, &error_);
+    results_ = plan_->results_of(answers);
+#else
     if (error_.empty()) error_ = run_dosbox(files_.root);
     results_ = plan_->read_results();
+#endif
     std::printf("dosbox ran %zu cases\n", plan_->cases().size());
   }
 
@@ -832,6 +899,13 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
       ++cases;
       const dos_result& r = results_[i];
       SCOPED_TRACE(c.label + "  [" + c.tail + "]");
+      int status = c.status;
+#ifdef TEST_DOSBOX_X
+      if (const emulator_difference* d = dosbox_x_difference(c.label, long_names_offered)) {
+        if (d->status == skipped) continue;
+        status = d->status;
+      }
+#endif
       ASSERT_TRUE(r.ran) << "no result: the runner stopped early";
       if (c.status == -1) {
         // Printed, so that the log shows where memory runs out today.
@@ -847,7 +921,7 @@ class Dosbox : public ::testing::TestWithParam<dos_group> {
         }
         continue;
       }
-      EXPECT_EQ(r.status, std::to_string(c.status));
+      EXPECT_EQ(r.status, std::to_string(status));
       EXPECT_EQ(r.out, c.out);
       EXPECT_EQ(r.err, c.err);
     }

@@ -1,7 +1,7 @@
 // The DOS side of the dosbox tests. dosbox's shell cannot send standard error
 // to a file, so this program runs each case itself:
 //
-//   DOSRUN PLAN
+//   DOSRUN PLAN [/C]
 //
 // PLAN holds one case per line: "ID MODE PROGRAM TAIL", where TAIL is the
 // rest of the line, passed to PROGRAM as its command tail. Standard error goes
@@ -9,6 +9,11 @@
 // c), goes to NUL (MODE n) or is closed (MODE x). "ID STATUS" is appended to RESULT.TXT, STATUS
 // being the exit status, or "E" and DOS's error code when the program could
 // not be started.
+//
+// With /C every case's standard output and error stay on the console, and
+// "#=# ID STATUS" is written there after each case instead of RESULT.TXT: an
+// emulator that traps when a program ending closes output files inherited
+// from here (DOSBox-X) can still run the plan.
 #include <stdint.h>
 #include <string.h>
 
@@ -28,6 +33,13 @@ struct [[gnu::packed]] exec_parameters {
 int create_file(const char* name) {
   dos_registers r{};
   r.ax = 0x3C00;
+  r.dx = dos_offset(name);
+  return dos_ok(&r) ? static_cast<int>(r.ax & 0xFFFF) : -1;
+}
+
+int open_write(const char* name) {
+  dos_registers r{};
+  r.ax = 0x3D01;
   r.dx = dos_offset(name);
   return dos_ok(&r) ? static_cast<int>(r.ax & 0xFFFF) : -1;
 }
@@ -75,7 +87,7 @@ char* take_word(char** text) {
   return word;
 }
 
-void run_case(char* line, int results) {
+void run_case(char* line, int results, bool console, int printer) {
   char* id = take_word(&line);
   const char* mode = take_word(&line);
   const char* program = take_word(&line);
@@ -102,9 +114,11 @@ void run_case(char* line, int results) {
   const size_t id_length = strlen(id) > 8 ? 8 : strlen(id);
   memcpy(name, id, id_length);
   memcpy(name + id_length, ".ERR", 5);
-  const int err_file = create_file(name);
+  const int err_file = console ? -1 : create_file(name);
   int out_file = -1;
-  if (mode[0] == 'f') {
+  if (console) {
+    if (mode[0] == 'n' || mode[0] == 'f') out_file = dos_open_read("NUL");
+  } else if (mode[0] == 'f') {
     memcpy(name + id_length, ".OUT", 5);
     out_file = create_file(name);
   } else if (mode[0] == 'n') {
@@ -116,6 +130,12 @@ void run_case(char* line, int results) {
   if (out_file >= 0) redirect(out_file, 1);
   if (mode[0] == 'x') dos_close(1);
   if (err_file >= 0) redirect(err_file, 2);
+  if (console) {
+    write_text(printer, "#=# ");
+    write_text(printer, id);
+    write_text(printer, "\r\n");
+    redirect(printer, 2);
+  }
   const int error = dos_exec(program, &parameters);
   redirect(saved_out, 1);
   redirect(saved_err, 2);
@@ -124,6 +144,7 @@ void run_case(char* line, int results) {
   if (out_file >= 0) dos_close(out_file);
   if (err_file >= 0) dos_close(err_file);
 
+  if (console) write_text(results, "#=# ");
   write_text(results, id);
   write_text(results, " ");
   if (error != 0) {
@@ -141,8 +162,9 @@ void run_case(char* line, int results) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    write_text(2, "usage: DOSRUN PLAN\r\n");
+  const bool console = argc == 3 && strcmp(argv[2], "/C") == 0;
+  if (argc != 2 && !console) {
+    write_text(2, "usage: DOSRUN PLAN [/C]\r\n");
     return 2;
   }
   // Keep this one segment and give the rest back, for the programs run.
@@ -152,7 +174,8 @@ int main(int argc, char** argv) {
   dos_call(&r);
 
   const int plan = dos_open_read(argv[1]);
-  const int results = create_file("RESULT.TXT");
+  const int results = console ? 1 : create_file("RESULT.TXT");
+  const int printer = console ? open_write("LPT1") : -1;
   if (plan < 0 || results < 0) {
     write_text(2, "DOSRUN: cannot open the plan or the results\r\n");
     return 2;
@@ -166,7 +189,7 @@ int main(int argc, char** argv) {
       const char c = chunk[i];
       if (c == '\n') {
         line[used] = '\0';
-        run_case(line, results);
+        run_case(line, results, console, printer);
         used = 0;
       } else if (c != '\r' && used + 1 < sizeof line) {
         line[used++] = c;
@@ -174,7 +197,7 @@ int main(int argc, char** argv) {
     }
     if (got == 0) break;
   }
-  dos_close(results);
+  if (!console) dos_close(results);
   dos_close(plan);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "platform/dos/dos.h"
 
 fake_dos fake_dos_state;
-unsigned char dos_dta[128];
+dos_entry dos_found;
 
 namespace {
 
@@ -61,8 +61,8 @@ bool matches(const char* pattern, const char* name) {
   return *pattern == '\0';
 }
 
-// The next entry the pattern matches, its name put into the DTA as DOS puts
-// it: at most 12 characters and a zero byte.
+// The next entry the pattern matches, its name put into dos_found as DOS
+// reports it (a long name where long names are in use).
 bool find() {
   const auto& entries = fake_dos_state.entries;
   for (; next_entry < entries.size(); ++next_entry) {
@@ -71,8 +71,9 @@ bool find() {
     if (!same_name(entry.substr(0, split), search_directory)) continue;
     const std::string name = entry.substr(split);
     if (!matches(search_name.c_str(), name.c_str())) continue;
-    std::memset(dos_dta, 0, sizeof dos_dta);
-    std::memcpy(dos_dta + 0x1E, name.data(), name.size() < 12 ? name.size() : 12);
+    dos_found = dos_entry{};
+    std::memcpy(dos_found.name, name.data(),
+                name.size() < sizeof dos_found.name - 1 ? name.size() : sizeof dos_found.name - 1);
     ++next_entry;
     return true;
   }
@@ -142,6 +143,8 @@ bool dos_find_first(const char* pattern, unsigned) {
 }
 
 bool dos_find_next() { return find(); }
+
+void dos_find_close() {}
 
 void dos_write(int handle, const void* bytes, unsigned count) {
   if (handle == 2) fake_dos_state.standard_error.append(static_cast<const char*>(bytes), count);

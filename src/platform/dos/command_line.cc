@@ -87,16 +87,18 @@ bool expand_wildcard(const char* pattern) {
     if (pattern[i] == '\\' || pattern[i] == '/' || pattern[i] == ':') prefix = i + 1;
 
   char** const first = vector_low;
+  // The names as the user sees them: long ones where DOS offers them.
   for (bool found = dos_find_first(pattern, 0x10); found; found = dos_find_next()) {
-    const char* name = reinterpret_cast<const char*>(dos_dta + 0x1E);
+    const char* name = dos_found.name;
     if (!is_dot_entry(name)) {
       char* word = word_top;
       for (size_t i = 0; i < prefix; ++i) put_byte(pattern[i]);
-      for (size_t i = 0; i < 13 && name[i] != '\0'; ++i) put_byte(name[i]);
+      for (size_t i = 0; i < sizeof dos_found.name && name[i] != '\0'; ++i) put_byte(name[i]);
       put_byte('\0');
       push_word(word);
     }
   }
+  dos_find_close();
   // The vector is filled downwards and read upwards: the names go in with the
   // greatest lowest, and in the order DOS found them.
   char** const last = first;

@@ -6,11 +6,99 @@
 #include "dos.h"
 
 unsigned char dos_dta[128];
+dos_entry dos_found;
+
+namespace {
+
+// Per drive A: to Z: what AX=71A0h said: 0 not asked yet, 1 long names, 2 none.
+unsigned char long_names_known[26];
+int current_drive = -1;
+
+// The drive a name is on, 0 for A:; -1 for a letter that names no drive.
+int drive_of(const char* name) {
+  if (name[0] != '\0' && name[1] == ':') {
+    const char letter = name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 32) : name[0];
+    return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
+  }
+  if (current_drive < 0) {
+    dos_registers r{};
+    r.ax = 0x1900;
+    dos_call(&r);
+    current_drive = static_cast<int>(r.ax & 0xFF);
+  }
+  return current_drive;
+}
+
+// The record AX=714Eh and 714Fh fill (the Win32 find data): attributes at
+// 0x00, the write time at 0x14 (with SI=1 as DOS time and date), the size's
+// high half at 0x1C and low half at 0x20, the long name at 0x2C and the
+// short one at 0x130.
+unsigned char find_record[318];
+int find_handle = -1;  // of the long-name search in progress
+
+uint32_t dword_at(const unsigned char* bytes) {
+  return dos_word(bytes) | (static_cast<uint32_t>(dos_word(bytes + 2)) << 16);
+}
+
+void copy_name(char* to, const unsigned char* from, size_t size) {
+  size_t i = 0;
+  for (; i + 1 < size && from[i] != 0; ++i) to[i] = static_cast<char>(from[i]);
+  to[i] = '\0';
+}
+
+void take_short_entry() {
+  dos_found.attributes = dos_dta[0x15];
+  dos_found.time = dos_word(dos_dta + 0x16);
+  dos_found.date = dos_word(dos_dta + 0x18);
+  dos_found.size = dword_at(dos_dta + 0x1A);
+  copy_name(dos_found.name, dos_dta + 0x1E, 13);
+  copy_name(dos_found.short_name, dos_dta + 0x1E, 13);
+}
+
+void take_long_entry() {
+  dos_found.attributes = find_record[0];
+  dos_found.time = dos_word(find_record + 0x14);
+  dos_found.date = dos_word(find_record + 0x16);
+  dos_found.size = dword_at(find_record + 0x20);  // FAT keeps no size past 32 bits
+  copy_name(dos_found.name, find_record + 0x2C, sizeof dos_found.name);
+  // The short name is left empty where the long one is already 8.3.
+  copy_name(dos_found.short_name, find_record + 0x130, sizeof dos_found.short_name);
+  if (dos_found.short_name[0] == '\0')
+    copy_name(dos_found.short_name, find_record + 0x2C, sizeof dos_found.short_name);
+}
+
+}  // namespace
+
+bool dos_long_names(const char* name) {
+  const int drive = drive_of(name);
+  if (drive < 0) return false;
+  if (long_names_known[drive] == 0) {
+    char root[4] = {static_cast<char>('A' + drive), ':', '\\', '\0'};
+    char file_system[32];
+    dos_registers r{};
+    r.ax = 0x71A0;
+    r.cx = sizeof file_system;
+    r.dx = dos_offset(root);
+    r.di = dos_offset(file_system);
+    // A DOS without the call leaves AX as it was (7100h) or sets the carry;
+    // bit 14 of BX says the long-name calls work there.
+    const bool offered = dos_ok(&r) && (r.ax & 0xFFFF) != 0x7100 && (r.bx & 0x4000) != 0;
+    long_names_known[drive] = offered ? 1 : 2;
+  }
+  return long_names_known[drive] == 1;
+}
 
 int dos_open_read(const char* name) {
   dos_registers r{};
-  r.ax = 0x3D00;
-  r.dx = dos_offset(name);
+  if (dos_long_names(name)) {
+    r.ax = 0x716C;
+    r.bx = 0x0000;  // read only
+    r.dx = 0x0001;  // open an existing file, create none
+    r.si = dos_offset(name);
+  } else {
+    r.ax = 0x3D00;
+    r.dx = dos_offset(name);
+  }
   return dos_ok(&r) ? static_cast<int>(r.ax & 0xFFFF) : -1;
 }
 
@@ -31,17 +119,51 @@ void dos_close(int handle) {
 }
 
 bool dos_find_first(const char* pattern, unsigned attributes) {
+  dos_find_close();
   dos_registers r{};
+  if (dos_long_names(pattern)) {
+    r.ax = 0x714E;
+    r.cx = attributes & 0xFF;  // allowed; none required
+    r.dx = dos_offset(pattern);
+    r.si = 1;                  // times as DOS dates and times
+    r.di = dos_offset(find_record);
+    if (!dos_ok(&r)) return false;
+    find_handle = static_cast<int>(r.ax & 0xFFFF);
+    take_long_entry();
+    return true;
+  }
   r.ax = 0x4E00;
   r.cx = attributes;
   r.dx = dos_offset(pattern);
-  return dos_ok(&r);
+  if (!dos_ok(&r)) return false;
+  take_short_entry();
+  return true;
 }
 
 bool dos_find_next() {
   dos_registers r{};
+  if (find_handle >= 0) {
+    r.ax = 0x714F;
+    r.bx = static_cast<uint32_t>(find_handle);
+    r.si = 1;
+    r.di = dos_offset(find_record);
+    if (!dos_ok(&r)) return false;
+    take_long_entry();
+    return true;
+  }
   r.ax = 0x4F00;
-  return dos_ok(&r);
+  if (!dos_ok(&r)) return false;
+  take_short_entry();
+  return true;
+}
+
+void dos_find_close() {
+  if (find_handle < 0) return;
+  dos_registers r{};
+  r.ax = 0x71A1;
+  r.bx = static_cast<uint32_t>(find_handle);
+  dos_call(&r);
+  find_handle = -1;
 }
 
 void dos_write(int handle, const void* bytes, unsigned count) {

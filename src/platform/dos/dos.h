@@ -68,23 +68,42 @@ inline unsigned dos_word(const unsigned char* bytes) {
   return bytes[0] | (unsigned{bytes[1]} << 8);
 }
 
+// True when DOS offers long file names (INT 21h AX=71xxh) on the drive the
+// name is on (its drive letter, or the current drive). Asked once per drive
+// in a run (AX=71A0h); every call below then uses the long-name form there.
+bool dos_long_names(const char* name);
+
 // Opens an existing file for reading; -1 when it cannot be opened.
 int dos_open_read(const char* name);
 // Reads up to count bytes; 0 at the end or on an error.
 unsigned dos_read(int handle, void* buffer, unsigned count);
 void dos_close(int handle);
-// The directory search (find-first, find-next): true when an entry was found,
-// described in dos_dta.
+
+// An entry of a directory, as the directory search reports it.
+struct dos_entry {
+  unsigned attributes;
+  unsigned time, date;  // DOS's local stamps
+  uint32_t size;
+  char name[261];       // the long name where long names are in use
+  char short_name[13];  // the 8.3 name
+};
+// The directory search (find-first, find-next): true when an entry was
+// found, described in dos_found. dos_find_close ends a search: a long-name
+// search holds a handle until then.
 bool dos_find_first(const char* pattern, unsigned attributes);
 bool dos_find_next();
+void dos_find_close();
+extern dos_entry dos_found;
+
 // Writes all of the bytes, ignoring errors.
 void dos_write(int handle, const void* bytes, unsigned count);
 
 [[noreturn]] void dos_exit(int status);
 
-// Where find-first and find-next leave what they found (the PSP's default
-// place would overwrite the command tail): the attributes at 0x15, the time
-// at 0x16, the date at 0x18, the size at 0x1A and the name at 0x1E.
+// Where the short-name find-first and find-next leave what they found (the
+// PSP's default place would overwrite the command tail): the attributes at
+// 0x15, the time at 0x16, the date at 0x18, the size at 0x1A and the name at
+// 0x1E.
 extern unsigned char dos_dta[128];
 
 // The program's memory between the end of its data and the stack: the

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// Rows about long file names and the files they name, for every DOS of the
+// tests: dosbox and DOSBox-X without long names, DOSBox-X with them.
+#ifndef TESTS_DOS_LONG_NAMES_H
+#define TESTS_DOS_LONG_NAMES_H
+
+#include <cstddef>
+#include <filesystem>
+
+// Rows about long file names, run under every DOS of the tests: the answer
+// without long names (dosbox, DOSBox-X with lfn=false) and with them.
+struct long_name_row {
+  const char* tail;
+  int without;
+  int with;
+};
+extern const long_name_row long_name_rows[];
+extern const std::size_t long_name_row_count;
+
+// Adds the long-named files those rows use to the directory that becomes C:.
+void make_long_name_fixture(const std::filesystem::path& drive_c);
+
+#endif
