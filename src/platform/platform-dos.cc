@@ -215,6 +215,7 @@ int query(const char* name, file_status* status, unsigned* attributes,
   if (*attributes & attribute_device) {
     status->type = file_type::character_device;
     status->size = 0;
+    status->time_unknown = true;  // a device's entry carries no date
   } else if (*attributes & attribute_directory) {
     status->type = file_type::directory;
   } else {

@@ -35,8 +35,8 @@ struct file_status {
   uint64_t owner;
   uint64_t group;
   file_time modified;
-  // True when the host knows no modification time for the file (a Windows
-  // device or pipe): -nt and -ot then treat it as a file that cannot be
+  // True when the host knows no modification time for the file (a device
+  // or pipe): -nt and -ot then treat it as a file that cannot be
   // examined. A zeroed status has a time.
   bool time_unknown;
 };

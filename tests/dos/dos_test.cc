@@ -550,6 +550,11 @@ const answer device_answers[] = {
     {"-c LPT1", 0},
     {"-c NULL", 1},
     {"-c CONFIG", 1},
+    // A device has no modification time: neither newer nor older than a file.
+    {"NOTES.TXT -nt NUL", 1},
+    {"NUL -ot NOTES.TXT", 1},
+    {"CON -nt NOTES.TXT", 1},
+    {"NOTES.TXT -ot CON", 1},
 };
 
 const answer same_file_answers[] = {
