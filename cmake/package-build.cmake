@@ -1,0 +1,12 @@
+# SPDX-License-Identifier: MIT
+# Included into the project of every packaged program (CMAKE_PROJECT_INCLUDE):
+# no path of the machine that built it may end up in a package, so the source
+# and build directories are written as "." in debug information and in any
+# file name the compiler records. The build directory is named last: it lies
+# inside the source directory and must win there. Linux programs carry debug
+# information, which packaging moves into the -debug archive.
+add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+                    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  add_compile_options(-g)
+endif()
