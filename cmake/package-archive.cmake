@@ -151,16 +151,10 @@ if(KIND STREQUAL "linux")
   tar_gz("${OUT_DIR}/${NAME}-linux-${ARCH}-debug.tar.gz" "${debug}")
 
 elseif(KIND STREQUAL "windows")
-  # Beside each other, as a Windows user unpacks and runs them.
-  build_tool(CMAKE_STRIP strip)
-  foreach(program test.exe "[.exe")
-    # Not through run(): a list cannot carry "[".
-    execute_process(COMMAND ${strip} --strip-all -o "${stage}/${program}"
-                            "${BUILD_DIR}/${program}" RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "stripping ${BUILD_DIR}/${program} failed")
-    endif()
-  endforeach()
+  # Beside each other, as a Windows user unpacks and runs them; linked
+  # stripped (strip would date them).
+  file(COPY_FILE "${BUILD_DIR}/test.exe" "${stage}/test.exe")
+  file(COPY_FILE "${BUILD_DIR}/[.exe" "${stage}/[.exe")
   readme_text(readme)
   file(WRITE "${stage}/README.txt" "${readme}")
   crlf_text(license "${SOURCE_DIR}/LICENSE")

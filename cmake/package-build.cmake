@@ -7,6 +7,9 @@
 # information, which packaging moves into the -debug archive.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
                     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+# A build ID ties the program to its debug file (and lets gdb find that file
+# under /usr/lib/debug/.build-id); musl's gcc settings leave it out otherwise.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   add_compile_options(-g)
+  add_link_options(-Wl,--build-id=sha1)
 endif()

@@ -109,7 +109,7 @@ endforeach()
 
 test_program_build(windows
   -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
-  "-DCMAKE_EXE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp"
+  "-DCMAKE_EXE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp"
   -DTEST_LINK_STATIC=OFF)
 test_archive(package-windows windows windows)
 list(APPEND test_package_files ${test_package_prefix}-windows-x86_64.zip)
