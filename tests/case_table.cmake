@@ -6,3 +6,10 @@ target_include_directories(test_cases PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(test_cases PRIVATE
   TEST_VERSION_TEXT="${TEST_VERSION_TEXT}"
   TEST_USAGE_FILE="${TEST_USAGE_FILE}")
+
+# How a host other than this one runs the table's rows. Its header is named
+# by path: tests/support also holds a spawn.h, which must not hide the
+# system's <spawn.h>.
+add_library(test_foreign_host STATIC EXCLUDE_FROM_ALL
+            ${PROJECT_SOURCE_DIR}/tests/support/foreign_host.cc)
+target_link_libraries(test_foreign_host PUBLIC test_cases)

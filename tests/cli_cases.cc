@@ -384,6 +384,41 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "@/file", "-ef", "-l", "x"}, 1, none, t("-ef does not accept -l"), case_host},
     {{"test", "-l", "a", "-ef", "-l", "b"}, 1, none, t("-ef does not accept -l")},
     {{"test", "@/file", "-ef", "-l"}, 1, none, none, case_host},  // a last "-l" is a name
+
+    // --- Sizes and times past 32 bits ------------------------------------------
+    // A build with a 32-bit off_t or time_t cannot stat these files at all and
+    // would call them missing. "big" is 3 GiB and "huge" 5 GiB (sparse);
+    // "y2040", "y2110" and "y1960" are dated in those years.
+    {{"test", "-e", "@/big"}, 0, none, none, case_host},
+    {{"test", "-f", "@/big"}, 0, none, none, case_host},
+    {{"test", "-s", "@/big"}, 0, none, none, case_host},
+    {{"test", "@/big", "-ef", "@/big"}, 0, none, none, case_host},
+    {{"test", "-e", "@/huge"}, 0, none, none, case_host},
+    {{"test", "-f", "@/huge"}, 0, none, none, case_host},
+    {{"test", "-s", "@/huge"}, 0, none, none, case_host},
+    {{"test", "@/huge", "-ef", "@/huge"}, 0, none, none, case_host},
+    {{"test", "@/big", "-ef", "@/huge"}, 1, none, none, case_host},
+    {{"test", "-e", "@/y2040"}, 0, none, none, case_host},
+    {{"test", "-f", "@/y2040"}, 0, none, none, case_host},
+    {{"test", "@/y2040", "-nt", "@/new"}, 0, none, none, case_host},
+    {{"test", "@/new", "-nt", "@/y2040"}, 1, none, none, case_host},
+    {{"test", "@/new", "-ot", "@/y2040"}, 0, none, none, case_host},
+    {{"test", "@/y2040", "-ot", "@/new"}, 1, none, none, case_host},
+    {{"test", "-e", "@/y2110"}, 0, none, none, case_host},
+    {{"test", "-f", "@/y2110"}, 0, none, none, case_host},
+    {{"test", "@/y2110", "-nt", "@/new"}, 0, none, none, case_host},
+    {{"test", "@/new", "-nt", "@/y2110"}, 1, none, none, case_host},
+    {{"test", "@/new", "-ot", "@/y2110"}, 0, none, none, case_host},
+    {{"test", "@/y2110", "-ot", "@/new"}, 1, none, none, case_host},
+    // Past 2106 the seconds no longer fit 32 bits unsigned either.
+    {{"test", "@/y2110", "-nt", "@/y2040"}, 0, none, none, case_host},
+    {{"test", "@/y2040", "-ot", "@/y2110"}, 0, none, none, case_host},
+    {{"test", "@/y2040", "-nt", "@/y2110"}, 1, none, none, case_host},
+    // Before 1970: a negative time, held by 32 bits too, ordered as earlier.
+    {{"test", "-f", "@/y1960"}, 0, none, none, case_host},
+    {{"test", "@/y1960", "-ot", "@/old"}, 0, none, none, case_host},
+    {{"test", "@/old", "-nt", "@/y1960"}, 0, none, none, case_host},
+    {{"test", "@/y1960", "-nt", "@/old"}, 1, none, none, case_host},
 };
 
 std::string expected_usage(const std::string& name) {

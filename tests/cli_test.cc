@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli_cases.h"
+#include "foreign_host.h"
 #include "spawn.h"
 
 namespace {
@@ -26,12 +27,6 @@ namespace {
 std::string program_path() {
   const char* from_env = std::getenv("TEST_PROGRAM");
   return from_env != nullptr ? from_env : TEST_PROGRAM_PATH;
-}
-
-std::string describe(const std::vector<std::string>& argv) {
-  std::string text;
-  for (const std::string& a : argv) text += "[" + a + "] ";
-  return text;
 }
 
 void make_file(const std::string& path, const char* content, mode_t mode) {
@@ -101,6 +96,17 @@ class Cli : public ::testing::Test {
     set_mtime(at("sub_late"), 1000000005, 900000000);
     set_mtime(at("same1"), 1000000007, 250000000);
     set_mtime(at("same2"), 1000000007, 250000000);
+
+    // Past what 32 bits hold: sizes beyond 2 GiB and 4 GiB, sparse so that
+    // they take no disk, and times after 2038 and 2106; and one before 1970.
+    make_file(at("big"), "", 0644);
+    ASSERT_EQ(truncate(at("big").c_str(), 3LL << 30), 0) << std::strerror(errno);
+    make_file(at("huge"), "", 0644);
+    ASSERT_EQ(truncate(at("huge").c_str(), 5LL << 30), 0) << std::strerror(errno);
+    for (const char* leaf : {"y2040", "y2110", "y1960"}) make_file(at(leaf), "", 0644);
+    set_mtime(at("y2040"), 2208988800, 0);   // 2040-01-01
+    set_mtime(at("y2110"), 4417977600, 0);   // 2110-01-01
+    set_mtime(at("y1960"), -315619200, 0);   // 1960-01-01
   }
 
   static void TearDownTestSuite() {
@@ -120,48 +126,28 @@ class Cli : public ::testing::Test {
 std::string Cli::root;
 std::string Cli::foreign_missing;
 
-// The name a Windows program sees under wine when started by an absolute
-// path: the path on drive Z:, with backslashes.
-std::string wine_name(const std::string& path) {
-  std::string name = "Z:" + path;
-  for (char& c : name)
-    if (c == '/') c = '\\';
-  return name;
-}
-
-// Under an emulator (TEST_EMULATOR, with TEST_PROGRAM the program to run) the
-// invocation name cannot be chosen: cases named "test" run the program, cases
-// named "[" run "[.exe" beside it, and the expected output takes the name the
-// program really sees. Cases about other names, and those that need this
-// host's fixture, are left out.
+// On a foreign host (see foreign_host.h; TEST_PROGRAM names the program built
+// for it) the rows it cannot run are left out, and the expected output takes
+// the name the program really sees there.
 TEST_F(Cli, CaseTable) {
-  const char* emulator = std::getenv("TEST_EMULATOR");
-  spawn_options options;
-  if (emulator != nullptr) options.emulator = emulator;
+  const foreign_host host = foreign_host_from_environment();
   const std::string program = program_path();
-  const std::string bracket = program.substr(0, program.find_last_of('/') + 1) + "[.exe";
   int run = 0;
   for (const cli_case& c : cli_cases) {
-    std::vector<std::string> argv = in_fixture(c.argv);
-    std::string path = program;
-    std::string name = argv[0];
-    std::string err = c.err;
-    if (emulator != nullptr) {
-      if ((c.flags & case_host) || (name != "test" && name != "[")) continue;
-      if (name == "[") path = bracket;
-      name = wine_name(path);
-      if (!err.empty()) err = name + err.substr(argv[0].size());
-    }
+    const row_plan plan = plan_row(host, program, c);
+    if (plan.fit != row_fit::runs) continue;
     if ((c.flags & case_foreign) && !foreign_missing.empty()) {
       std::printf("row skipped: %s: %s\n", describe(c.argv).c_str(),
                   foreign_missing.c_str());
       continue;
     }
+    std::vector<std::string> argv = in_fixture(c.argv);
     SCOPED_TRACE(describe(argv));
-    spawn_result r = spawn_program(path, argv, options);
+    const foreign_command command = foreign_start(host, plan.file, argv);
+    spawn_result r = spawn_program(command.path, command.argv);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.out == "<usage>" ? expected_usage(name) : c.out);
-    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(r.out, plan.out);
+    EXPECT_EQ(r.err, plan.err);
     ++run;
   }
   EXPECT_GT(run, 100);

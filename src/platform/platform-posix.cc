@@ -7,6 +7,11 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+// A narrower off_t or time_t makes stat fail on large or late files, and the
+// program would call them missing: such a build must not compile.
+static_assert(sizeof(off_t) == 8, "off_t must be 64 bits wide (_FILE_OFFSET_BITS=64)");
+static_assert(sizeof(time_t) == 8, "time_t must be 64 bits wide (_TIME_BITS=64)");
+
 namespace {
 
 file_type type_of(mode_t mode) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "../cli_cases.h"
+#include "../support/foreign_host.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,7 @@ namespace {
 
 // The program's name as DOS hands it over: the full path it was started by.
 const std::string dos_test_name = "C:\\TEST.EXE";
+const foreign_host dos_host = {host_kind::dos, "", ""};
 
 std::string crlf(const std::string& text) {
   std::string out;
@@ -366,29 +368,18 @@ TEST_F(Dosbox, CaseTableAndDosAnswers) {
   int from_table = 0, skipped_host = 0, skipped_name = 0, skipped_bracket = 0,
       skipped_words = 0;
   for (const cli_case& c : cli_cases) {
-    if (c.flags & case_host) {
-      ++skipped_host;
-      continue;
-    }
-    // The bracket form needs "[" in a file name, which DOS does not allow
-    // (dosbox refuses it on host folders too). The name rule is tested on
-    // the host.
-    if (c.argv[0] == "[") {
-      ++skipped_bracket;
-      continue;
-    }
-    if (c.argv[0] != "test") {
-      ++skipped_name;
-      continue;
-    }
+    const row_plan plan = plan_row(dos_host, program, c);
+    if (plan.fit == row_fit::host_files) ++skipped_host;
+    if (plan.fit == row_fit::bracket_form) ++skipped_bracket;
+    if (plan.fit == row_fit::invocation_name) ++skipped_name;
+    if (plan.fit != row_fit::runs) continue;
     std::vector<std::string> words(c.argv.begin() + 1, c.argv.end());
     if (!representable(words)) {
       ++skipped_words;
       continue;
     }
-    std::string err = c.err;
-    if (!err.empty()) err = dos_test_name + err.substr(c.argv[0].size());
-    std::string out = c.out == "<usage>" ? expected_usage(dos_test_name) : c.out;
+    const std::string& out = plan.out;
+    const std::string& err = plan.err;
     std::string label = "table:";
     for (const std::string& a : c.argv) label += " [" + a + "]";
     session.add_words(label, 'f', program, words, c.status, crlf(out), crlf(err));

@@ -62,17 +62,9 @@ spawn_result spawn_program(const std::string& path,
   if (options.stderr_fd == -1 && pipe(err_pipe) != 0) std::abort();
 
   // Everything the child needs is built before fork.
-  std::vector<std::string> words;
-  if (!options.emulator.empty()) words.push_back(options.emulator);
   std::vector<char*> child_argv;
-  for (const std::string& w : words) child_argv.push_back(const_cast<char*>(w.c_str()));
   for (const std::string& a : argv) child_argv.push_back(const_cast<char*>(a.c_str()));
   child_argv.push_back(nullptr);
-  std::string program = options.emulator.empty() ? path : options.emulator;
-  if (!options.emulator.empty()) {
-    // The emulator runs the program file; the invocation name is lost there.
-    child_argv[1] = const_cast<char*>(path.c_str());
-  }
 
   pid_t pid = fork();
   if (pid < 0) std::abort();
@@ -104,7 +96,7 @@ spawn_result spawn_program(const std::string& path,
     // program does about it itself.
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    execve(program.c_str(), child_argv.data(), environ);
+    execve(path.c_str(), child_argv.data(), environ);
     _exit(127);
   }
   if (out_pipe[1] >= 0) close(out_pipe[1]);
@@ -117,4 +109,10 @@ spawn_result spawn_program(const std::string& path,
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+std::string describe(const std::vector<std::string>& argv) {
+  std::string text;
+  for (const std::string& a : argv) text += "[" + a + "] ";
+  return text;
 }

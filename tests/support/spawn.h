@@ -16,8 +16,6 @@ struct spawn_options {
   unsigned long stack_limit = 0;
   // File size limit for the child in bytes (ulimit -f), -1 to inherit.
   long long file_size_limit = -1;
-  // Program run in front of the binary (such as an emulator); empty for none.
-  std::string emulator;
 };
 
 struct spawn_result {
@@ -30,5 +28,8 @@ struct spawn_result {
 spawn_result spawn_program(const std::string& path,
                            const std::vector<std::string>& argv,
                            const spawn_options& options = {});
+
+// An argument vector as one line for a failure's trace: "[test] [-f] [x] ".
+std::string describe(const std::vector<std::string>& argv);
 
 #endif

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "foreign_host.h"
 #include "spawn.h"
 
 namespace {
@@ -40,34 +41,19 @@ std::string from_env(const char* name, const char* fallback) {
 const std::string program = from_env("TEST_PROGRAM", WINDOWS_PROGRAM_DIR "/test.exe");
 const std::string program_dir = program.substr(0, program.find_last_of('/'));
 const std::string pipe_server = WINDOWS_HELPER_DIR "/pipe_server.exe";
-const std::string emulator = from_env("TEST_EMULATOR", TEST_WINE_PATH);
-
-// Wine shows the root of the Unix tree as drive Z:.
-std::string dos_path(const std::string& path) {
-  std::string name = "Z:" + path;
-  for (char& c : name)
-    if (c == '/') c = '\\';
-  return name;
-}
+const foreign_host wine = {host_kind::wine, from_env("TEST_EMULATOR", TEST_WINE_PATH), ""};
 
 void replace_all(std::string* text, const std::string& from, const std::string& to) {
   for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))
     text->replace(at, from.size(), to);
 }
 
-std::string describe(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& w : words) text += "[" + w + "] ";
-  return text;
-}
-
 spawn_result run_windows(const std::string& path, const std::vector<std::string>& words,
-                         const spawn_options& given = {}) {
-  spawn_options options = given;
-  options.emulator = emulator;
-  std::vector<std::string> argv = {"test"};  // the emulator passes the path instead
+                         const spawn_options& options = {}) {
+  std::vector<std::string> argv = {"test"};  // wine passes the path instead
   argv.insert(argv.end(), words.begin(), words.end());
-  return spawn_program(path, argv, options);
+  const foreign_command command = foreign_start(wine, path, argv);
+  return spawn_program(command.path, command.argv, options);
 }
 
 void write_file(const std::string& path, const std::string& content) {
@@ -157,11 +143,11 @@ class Windows : public ::testing::Test {
   static std::vector<std::string> expand(std::vector<std::string> words) {
     std::string relative = long_dir.substr(root.size() + 1);
     for (std::string& w : words) {
-      replace_all(&w, "{dir}", dos_path(root));
+      replace_all(&w, "{dir}", wine_name(root));
       replace_all(&w, "{mixed}", "Z:" + root);
-      replace_all(&w, "{long}", dos_path(long_dir));
-      replace_all(&w, "{rel}", dos_path(relative).substr(2));
-      replace_all(&w, "{exe}", dos_path(program));
+      replace_all(&w, "{long}", wine_name(long_dir));
+      replace_all(&w, "{rel}", wine_name(relative).substr(2));
+      replace_all(&w, "{exe}", wine_name(program));
     }
     return words;
   }
@@ -409,7 +395,7 @@ TEST_F(Windows, EmptyNameBesideDotExe) {
 // Any length Windows can open, with or without "\\?\"; the lookup still
 // tries no name of 260 characters or more.
 TEST_F(Windows, PathsLongerThan300Characters) {
-  ASSERT_GT(dos_path(long_dir).size(), 300u);
+  ASSERT_GT(wine_name(long_dir).size(), 300u);
   check({
       {{"-e", "{long}\\long.exe"}, 0},
       {{"-f", "{long}\\long.exe"}, 0},
@@ -497,8 +483,9 @@ background start_windows(const std::string& path, const std::vector<std::string>
   background b;
   int ends[2];
   if (pipe(ends) != 0) return b;
-  std::vector<std::string> argv = {emulator, path};
+  std::vector<std::string> argv = {"test"};
   argv.insert(argv.end(), words.begin(), words.end());
+  argv = foreign_start(wine, path, argv).argv;
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
   pointers.push_back(nullptr);

@@ -1,34 +1,25 @@
 # The Windows program, cross-built with mingw-w64, run under wine by tests of
 # this host: the platform-neutral rows of the case table and the Windows table.
-include(ExternalProject)
+include(${PROJECT_SOURCE_DIR}/tests/support/foreign_build.cmake)
 
 set(windows_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake)
 set(windows_program_dir ${CMAKE_BINARY_DIR}/windows-program)
 set(windows_helper_dir ${CMAKE_BINARY_DIR}/windows-helpers)
 
-# Built every time: the outer build cannot see which sources changed.
-ExternalProject_Add(windows_program
+test_foreign_build(windows_program
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${windows_program_dir}
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${windows_toolchain}
-             -DCMAKE_BUILD_TYPE=Release
-             -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
-             "-DCMAKE_EXE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++"
+  TOOLCHAIN ${windows_toolchain}
+  PRODUCT ${windows_program_dir}/test.exe
+  CMAKE_ARGS "-DCMAKE_EXE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++"
              -DTEST_LINK_STATIC=OFF
-             -DBUILD_TESTING=OFF
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${windows_program_dir}/test.exe)
+             -DBUILD_TESTING=OFF)
 
-ExternalProject_Add(windows_helpers
+test_foreign_build(windows_helpers
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/helpers
   BINARY_DIR ${windows_helper_dir}
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${windows_toolchain}
-             -DCMAKE_BUILD_TYPE=Release
-             -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${windows_helper_dir}/pipe_server.exe)
+  TOOLCHAIN ${windows_toolchain}
+  PRODUCT ${windows_helper_dir}/pipe_server.exe)
 
 # The wine set-up, in one place: a prefix of the build tree's own and one
 # server kept up from the first test to the last, so that no run waits for
@@ -51,10 +42,10 @@ set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 add_test(NAME windows.case_table COMMAND cli_test --gtest_filter=Cli.CaseTable)
 set_tests_properties(windows.case_table PROPERTIES ENVIRONMENT
-  "TEST_PROGRAM=${windows_program_dir}/test.exe;TEST_EMULATOR=${TEST_WINE}")
+  "TEST_PROGRAM=${windows_program_dir}/test.exe;TEST_FOREIGN_HOST=wine;TEST_EMULATOR=${TEST_WINE}")
 
 add_executable(windows_test ${CMAKE_CURRENT_LIST_DIR}/windows_test.cc)
-target_link_libraries(windows_test PRIVATE test_spawn GTest::gtest_main util)
+target_link_libraries(windows_test PRIVATE test_foreign_host test_spawn GTest::gtest_main util)
 target_compile_definitions(windows_test PRIVATE
   WINDOWS_PROGRAM_DIR="${windows_program_dir}"
   WINDOWS_HELPER_DIR="${windows_helper_dir}"
