@@ -13,3 +13,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   add_compile_options(-g)
   add_link_options(-Wl,--build-id=sha1)
 endif()
+
+# How the package tests start this build's program: the emulator of a cross
+# toolchain (empty where this host runs the program itself).
+file(WRITE ${PROJECT_BINARY_DIR}/package-emulator.txt "${CMAKE_CROSSCOMPILING_EMULATOR}")

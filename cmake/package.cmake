@@ -48,10 +48,17 @@ find_program(TEST_UNZIP unzip REQUIRED)
 find_program(TEST_GROFF groff REQUIRED)
 find_program(TEST_READELF readelf REQUIRED)
 
-# The Linux targets: the native one, then each cross target with its
-# toolchain file. test-<version>-linux-<arch>.tar.gz is named by <arch>.
-set(test_linux_targets ${CMAKE_SYSTEM_PROCESSOR})
+# The Linux targets: this host's, linked against musl, then each cross
+# target, built with its toolchain file (cmake/toolchains/linux-<arch>.cmake)
+# against the target's system library. test-<version>-linux-<arch>.tar.gz is
+# named by <arch>.
+set(test_linux_cross_targets i686 armhf aarch64 s390x)
+set(test_linux_targets ${CMAKE_SYSTEM_PROCESSOR} ${test_linux_cross_targets})
 set(test_linux_${CMAKE_SYSTEM_PROCESSOR}_args -DTEST_LIBC=musl)
+foreach(arch IN LISTS test_linux_cross_targets)
+  set(test_linux_${arch}_args
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/linux-${arch}.cmake)
+endforeach()
 
 set(test_package_prefix "test-${PROJECT_VERSION}")
 set(test_work ${PROJECT_BINARY_DIR}/work)

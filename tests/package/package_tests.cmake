@@ -23,7 +23,7 @@ foreach(arch IN LISTS test_linux_targets)
             -DDEBUG_ARCHIVE=${TEST_PACKAGE_DIR}/${test_package_prefix}-linux-${arch}-debug.tar.gz
             -DWORK_DIR=${package_results}/linux-${arch} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             "-DVERSION_TEXT=${TEST_VERSION_TEXT}" -DTAR=${TEST_TAR} -DREADELF=${TEST_READELF}
-            "-DEMULATOR=${test_linux_${arch}_emulator}"
+            -DEMULATOR_FILE=${PROJECT_BINARY_DIR}/linux-${arch}/package-emulator.txt
             -P ${package_tests}/try_linux.cmake)
 endforeach()
 

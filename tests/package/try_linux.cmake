@@ -4,17 +4,19 @@
 # archive over the same prefix and checks that it belongs to that program.
 #
 #   cmake -DARCHIVE=... -DDEBUG_ARCHIVE=... -DWORK_DIR=... -DSOURCE_DIR=...
-#         -DVERSION_TEXT=... -DTAR=... -DREADELF=... [-DEMULATOR=<command>]
+#         -DVERSION_TEXT=... -DTAR=... -DREADELF=... -DEMULATOR_FILE=...
 #         -P try_linux.cmake
 #
-# EMULATOR starts a program of another architecture (qemu-user): it is given
-# the name to show the program ("-0 NAME") and the path.
+# EMULATOR_FILE holds the command that starts a program of the archive's
+# architecture, empty where this host runs it. That is qemu-user, which is
+# given the name the program sees ("-0 NAME") as a shell would pass it.
 
 set(failures "")
 function(fail text)
   set(failures "${failures}\n  ${text}" PARENT_SCOPE)
 endfunction()
 
+file(READ "${EMULATOR_FILE}" EMULATOR)
 set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${prefix}")
