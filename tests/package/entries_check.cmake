@@ -10,10 +10,7 @@
 #
 # Listings are compared as whole texts: a CMake list cannot hold "[".
 
-set(failures "")
-function(fail text)
-  set(failures "${failures}\n  ${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 set(ENV{TZ} UTC0)
 set(ENV{LC_ALL} C)
@@ -128,7 +125,4 @@ if(NOT status EQUAL 0)
   fail("sha256sum --check SHA256SUMS: ${out}${err}")
 endif()
 
-if(failures)
-  message(FATAL_ERROR "package entries check failed:${failures}")
-endif()
-message(STATUS "package entries check passed")
+finish("entries of the packages in ${OUT_DIR}")

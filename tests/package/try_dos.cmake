@@ -7,18 +7,11 @@
 #         -DVERSION_TEXT=... -DEPOCH=... -DUNZIP=... -DDOSBOX=... -DTIMEOUT=...
 #         -P try_dos.cmake
 
-set(failures "")
-function(fail text)
-  set(failures "${failures}\n  ${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 set(drive "${WORK_DIR}/drive")
 file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${drive}/TEST")
-execute_process(COMMAND ${UNZIP} -q "${ARCHIVE}" -d "${drive}/TEST" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${ARCHIVE} does not unzip (${status})")
-endif()
+unpack("${ARCHIVE}" "${drive}/TEST")
 
 # Each row: the expected ERRORLEVEL, then the arguments.
 set(rows
@@ -101,11 +94,7 @@ foreach(field "^Begin3\n" "\nTitle: +test\n" "\nVersion: +${version_pattern}\n"
   endif()
 endforeach()
 
-include(${CMAKE_CURRENT_LIST_DIR}/dos_texts.cmake)
 check_dos_text("${lsm_file}")
 check_dos_texts("${drive}/TEST/DOC/TEST/README.TXT" "${drive}/TEST/DOC/TEST/LICENSE.TXT")
 
-if(failures)
-  message(FATAL_ERROR "${ARCHIVE}:${failures}")
-endif()
-message(STATUS "${ARCHIVE} works as unzipped into C:\\TEST")
+finish("${ARCHIVE}, unzipped into C:\\TEST")

@@ -11,19 +11,11 @@
 # architecture, empty where this host runs it. That is qemu-user, which is
 # given the name the program sees ("-0 NAME") as a shell would pass it.
 
-set(failures "")
-function(fail text)
-  set(failures "${failures}\n  ${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(READ "${EMULATOR_FILE}" EMULATOR)
 set(prefix "${WORK_DIR}/prefix")
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${prefix}")
-execute_process(COMMAND ${TAR} -xzf "${ARCHIVE}" -C "${prefix}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${ARCHIVE} does not unpack (${status})")
-endif()
+unpack("${ARCHIVE}" "${prefix}")
 set(bin "${prefix}/bin")
 
 # The links are relative, so the tree works wherever it was unpacked.
@@ -115,7 +107,4 @@ if(NOT program_id OR NOT program_id STREQUAL debug_id)
   fail("build IDs differ: program \"${program_id}\", debug file \"${debug_id}\"")
 endif()
 
-if(failures)
-  message(FATAL_ERROR "${ARCHIVE}:${failures}")
-endif()
-message(STATUS "${ARCHIVE} works as unpacked")
+finish("${ARCHIVE}, unpacked")

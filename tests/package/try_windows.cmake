@@ -6,18 +6,11 @@
 #   cmake -DARCHIVE=... -DWORK_DIR=... -DSOURCE_DIR=... -DVERSION_TEXT=...
 #         -DUNZIP=... -DWINE=... -P try_windows.cmake
 
-set(failures "")
-function(fail text)
-  set(failures "${failures}\n  ${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 set(folder "${WORK_DIR}/test")
 file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${folder}")
-execute_process(COMMAND ${UNZIP} -q "${ARCHIVE}" -d "${folder}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${ARCHIVE} does not unzip (${status})")
-endif()
+unpack("${ARCHIVE}" "${folder}")
 
 # expect(<status> <stdout regex> <stderr regex> <program> [args...]): runs
 # <program> of the folder, in the folder, under wine. The outputs must match
@@ -49,10 +42,6 @@ expect(0 "test - ${VERSION_TEXT}\n" "" test.exe --version)
 expect(0 "" "" "[.exe" -e NUL "]")
 expect(1 "" "[^\n]*\\[(\\.exe)?: missing `\\]'\n" "[.exe" x y)
 
-include(${CMAKE_CURRENT_LIST_DIR}/dos_texts.cmake)
 check_dos_texts("${folder}/README.txt" "${folder}/LICENSE.txt")
 
-if(failures)
-  message(FATAL_ERROR "${ARCHIVE}:${failures}")
-endif()
-message(STATUS "${ARCHIVE} works as unzipped")
+finish("${ARCHIVE}, unzipped")

@@ -1,4 +1,38 @@
 # SPDX-License-Identifier: MIT
+# What the package test scripts share: failures gathered and reported
+# together, unpacking an archive as its user would, and the plain texts of
+# the Windows and DOS packages.
+
+set(failures "")
+function(fail text)
+  set(failures "${failures}\n  ${text}" PARENT_SCOPE)
+endfunction()
+
+# finish(<what>): stops with every failure gathered, or says <what> passed.
+function(finish what)
+  if(failures)
+    message(FATAL_ERROR "${what}:${failures}")
+  endif()
+  message(STATUS "${what}: passed")
+endfunction()
+
+# unpack(<archive> <directory>): into <directory>, made afresh, with tar or
+# unzip (TAR, UNZIP) by the archive's name.
+function(unpack archive directory)
+  file(REMOVE_RECURSE "${directory}")
+  file(MAKE_DIRECTORY "${directory}")
+  if(archive MATCHES "\\.tar\\.gz$")
+    execute_process(COMMAND ${TAR} -xzf "${archive}" -C "${directory}"
+                    RESULT_VARIABLE status)
+  else()
+    execute_process(COMMAND ${UNZIP} -q "${archive}" -d "${directory}"
+                    RESULT_VARIABLE status)
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${archive} does not unpack (${status})")
+  endif()
+endfunction()
+
 # check_dos_text(<file>): ASCII, every line ending in CR LF.
 function(check_dos_text file)
   if(NOT EXISTS "${file}")
