@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: bin/test, bin/[, the manual page, the README and the licence.
 #
 #   cmake --install <build> [--prefix P]      (DESTDIR is honoured)

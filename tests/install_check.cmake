@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a scratch prefix and runs the installed program
 # by its two names, the way a shell finds it through PATH.
 #

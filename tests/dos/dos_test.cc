@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the DOS program under dosbox: the platform-neutral rows of the case
 // table and the DOS answers, all in one dosbox session. Each case becomes a
 // line of a plan that the DOS-side runner (DOSRUN.EXE) carries out; the

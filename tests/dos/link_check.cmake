@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The DOS program's link: the file fits its limit, only the project's own
 # objects went in, and the evaluator (src/eval, src/front) asks its host for
 # nothing beyond the platform interface and a handful of C functions.

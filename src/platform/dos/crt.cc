@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C run-time's part on DOS: the argument vector built from the command
 // tail, the program's path from the environment block, file access and the
 // way out. The tail is at most 126 bytes, so "@FILE" brings in the words of a
