@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluator in-process, on the expressions that scripts run most and on the
 // two shapes that decide how cost grows: a long "-a" chain and deep nesting.
 //

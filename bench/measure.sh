@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process cost of the program against two floors, the smallest static C
 # programs this machine makes ("int main(void) { return 0; }" built with
 # gcc -O2 -static against glibc, and with musl-gcc -O2 -static against musl when

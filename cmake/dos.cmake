@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The MS-DOS program: a 386 real-mode .EXE in one 64 KiB segment, built from
 # the same evaluator sources with clang for 16-bit code, GNU ld and a linker
 # script, and nothing of the host build. With BUILD_TESTING the host-side test

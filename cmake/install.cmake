@@ -1,4 +1,5 @@
-# Install rules: bin/test, bin/[ and the manual page.
+# SPDX-License-Identifier: MIT
+# Install rules: bin/test, bin/[, the manual page, the README and the licence.
 #
 #   cmake --install <build> [--prefix P]      (DESTDIR is honoured)
 #
@@ -10,6 +11,9 @@ include(GNUInstallDirs)
 install(TARGETS test_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TEST_MANUAL}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# share/doc/test whatever the CMake project is called: the program's name.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/test)
 
 if(WIN32)
   install(PROGRAMS $<TARGET_FILE:test_program>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with mingw-w64 (the POSIX-threads flavour
 # of the compilers). The result runs on Windows or under wine.
 set(CMAKE_SYSTEM_NAME Windows)

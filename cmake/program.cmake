@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The shipped program, test_program, and the C library it is linked against.
 #
 #   TEST_LIBC=auto    musl, linked statically, where its toolchain is found and

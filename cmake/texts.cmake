@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's fixed texts, each written once: the version from project(),
 # the usage text from src/front/usage.txt (where "@NAME@" stands for the name
 # the program was invoked by). Both become a header for the program, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the input is an argument vector, arguments separated by
 // NUL bytes, the first being the invocation name (so "[" and "--help" are
 // reached). Each run goes through the entry in-process; its end step throws.

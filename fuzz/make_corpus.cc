@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the black-box case table as seed inputs for fuzz_eval: one file per
 // case, its arguments joined by NUL bytes.
 #include <string>

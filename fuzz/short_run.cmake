@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A short fuzzing run from the case table's seeds, as a CTest test:
 #
 #   cmake -DFUZZ=... -DCORPUS_TOOL=... -DDICT=... -DWORK_DIR=... -DSECONDS=...

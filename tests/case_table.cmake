@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The case table as a library, shared by the tests that run the program (here
 # and under dosbox) and by the fuzzer's seed corpus. It knows the version and
 # the usage text from their sources (cmake/texts.cmake).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each case: the argument vector (invocation name first), the exit status and
 // the exact standard output and standard error. "@/" names the fixture
 // directory made by the runner; see cli_test.cc for what it holds.

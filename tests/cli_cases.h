@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The black-box case table: argument vectors (invocation name included) with
 // the exit status and the exact output they must produce.
 #ifndef TEST_CLI_CASES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built program as a child process against the case table, in a
 // fixture directory holding one file of each kind the operators tell apart.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS-family name rules that the Windows layer uses for -x and for the
 // bracket form. They are plain code over names, so they run here against a
 // real directory; the Windows layer only swaps in its own existence query.

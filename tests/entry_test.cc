@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry and the grammar run in-process, for what a child process cannot
 // show: an empty argument vector, and the state set up again between runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a scratch prefix and runs the installed program
 # by its two names, the way a shell finds it through PATH.
 #
@@ -53,7 +54,8 @@ function(check_installed prefix)
   set(bin "${prefix}/bin")
   set(man1 "${prefix}/share/man/man1")
   foreach(file "${bin}/test${EXE_SUFFIX}" "${bin}/${BRACKET_NAME}"
-               "${man1}/test.1" "${man1}/[.1")
+               "${man1}/test.1" "${man1}/[.1"
+               "${prefix}/share/doc/test/README.md" "${prefix}/share/doc/test/LICENSE")
     if(NOT EXISTS "${file}")
       fail("missing after install: ${file}")
     endif()

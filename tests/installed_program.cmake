@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The installed program and its manual page. Both tests run the program, so
 # they need a build that runs on this host.
 if(CMAKE_CROSSCOMPILING)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "eval/integer.h"
 
 #include <gtest/gtest.h>

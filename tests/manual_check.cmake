@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks the manual page: clean under groff with every warning on, and in step
 # with the program it describes (version, operators, diagnostics).
 #

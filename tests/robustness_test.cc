@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program must survive: the deepest expressions the kernel can pass
 // under small and default stack limits, and outputs that are closed, full or
 // gone.

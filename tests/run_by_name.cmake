@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # run_by_name(<bin directory> <name> [args...]): runs <name> found through a
 # PATH that holds only <bin directory>, so the program sees its invocation name
 # exactly as a shell would pass it. Sets status, out and err in the caller.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary primaries: LEFT OP RIGHT, where an integer side may be "-l STRING".
 #ifndef TEST_EVAL_BINARY_H
 #define TEST_EVAL_BINARY_H

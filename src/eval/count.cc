@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operand-count rules. Within each form the rules are tried in the order
 // written, and the first that applies decides: that order is the precedence
 // between them ("!" before a binary operator, a binary operator before "(").

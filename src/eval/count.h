@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operand-count rules: one to four operands are read by position before the
 // general grammar is consulted.
 #ifndef TEST_EVAL_COUNT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar, evaluated in the same forward pass that parses it. Both sides
 // of every "-a" and "-o" are evaluated, left first. Nesting is kept on an
 // explicit stack rather than the machine stack, so no depth of "(" or "!" that

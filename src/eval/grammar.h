@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general expression grammar: "!", "(" ")", "-a", "-o" over primaries.
 #ifndef TEST_EVAL_GRAMMAR_H
 #define TEST_EVAL_GRAMMAR_H

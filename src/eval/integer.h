@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer operands: decimal text with optional blanks and sign, read as a
 // signed 32-bit value that wraps modulo 2^32.
 #ifndef TEST_EVAL_INTEGER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File status queries. A failed query is a return value, never a diagnostic:
 // the operators built on these answer false.
 #ifndef TEST_EVAL_QUERY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide parser state and the one way out of a syntax error. It sits
 // below the grammar so that every evaluation unit can read the state and
 // report an error without knowing who started the run: the entry fills the

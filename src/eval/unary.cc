@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "unary.h"
 
 #include <stddef.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unary primaries: "-" and one operator letter, then (except for -t) one operand.
 #ifndef TEST_EVAL_UNARY_H
 #define TEST_EVAL_UNARY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-word tests on operands, reading no byte past a word's end.
 #ifndef TEST_EVAL_WORDS_H
 #define TEST_EVAL_WORDS_H

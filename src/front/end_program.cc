@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped program's way to end; in-process harnesses replace this unit.
 #include "../eval/state.h"
 #include "../platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry: takes the invocation apart, fills the parser state, and turns the
 // value of the operands into the exit status.
 #ifndef TEST_FRONT_ENTRY_H

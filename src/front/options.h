@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard options "--help" and "--version", honoured only as the lone
 // operand.
 #ifndef TEST_FRONT_OPTIONS_H

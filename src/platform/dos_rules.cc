@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos_rules.h"
 
 #include <string.h>

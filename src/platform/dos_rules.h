@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Name rules of the DOS family of hosts (Windows among them). There a file is a
 // program because of its name's extension, not because of a permission bit,
 // and the command name may be given with or without that extension. The rules

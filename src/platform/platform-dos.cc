@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MS-DOS host, through INT 21h. DOS has one owner for every file as far as
 // a program can tell, no links, sockets, set-id or sticky bits, and decides
 // executability by the name's extension. A directory entry holds the size, the

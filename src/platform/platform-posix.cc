@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX host: status queries through stat/lstat, access(2), isatty(3).
 #include "platform.h"
 

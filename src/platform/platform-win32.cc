@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows host, through the wide-character Win32 API. Windows, like DOS,
 // has one owner for every file as far as this program can tell, no sticky
 // bit, and decides executability by the name's extension.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The only interface between the evaluator and the host. Everything the program
 // knows about files, terminals, users and its own output comes through here, so
 // another host needs a new implementation of this header, named where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the DOS program under dosbox: the platform-neutral rows of the case
 // table and the DOS answers, in named groups that share one dosbox session.
 // Every group adds its cases to one plan, which the DOS-side runner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // int dos_exec(const char* path, void* parameters): INT 21h AX=4B00h. DOS may
 // change every register but CS:IP while a child runs, so the stack is kept
 // where the child cannot touch it. Returns 0, or DOS's error code.

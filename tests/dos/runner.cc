@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS side of the dosbox tests. dosbox's shell cannot send standard error
 // to a file, so this program runs each case itself:
 //

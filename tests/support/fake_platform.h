@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted host for the status queries: each call takes the next scripted
 // answer, so interruptions and failures can be injected.
 #ifndef TEST_SUPPORT_FAKE_PLATFORM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program's entry inside the calling process: the step that ends the
 // program throws instead of exiting, and the status comes back as a value.
 #ifndef TEST_SUPPORT_IN_PROCESS_H

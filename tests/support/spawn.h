@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a built program as a child process with an argument vector under the
 // caller's control (argv[0] included) and collects what it did.
 #ifndef TEST_SUPPORT_SPAWN_H

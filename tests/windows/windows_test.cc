@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows program's own answers, run under wine against files made here:
 // executability by extension, one owner for every file, no links, identity by
 // volume and file index, drive letters and both slashes, the bracket form

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DWINE=... -DWINESERVER=... -DACTION=start|stop -P wine_server.cmake
 # start: makes the prefix (WINEPREFIX) ready and leaves one server running;
 # stop: shuts that server down. Every output goes to /dev/null: the server

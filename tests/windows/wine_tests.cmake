@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows program, cross-built with mingw-w64, run under wine by tests of
 # this host: the platform-neutral rows of the case table and the Windows table.
 include(${PROJECT_SOURCE_DIR}/tests/support/foreign_build.cmake)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few ways into DOS that the DOS layer needs, and what the start-up code
 // leaves behind for it. Everything lives in the program's one segment.
 #ifndef TEST_PLATFORM_DOS_DOS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part of a C library that the program needs, for a program that has no
 // other: string functions, a heap that grows one block, and errno.
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and the ways into DOS for a program laid out like a .COM file: code,
 // data, heap and stack share one 64 KiB segment that begins with the PSP, and
 // CS = DS = ES = SS on entry (the .EXE header asks the loader for exactly that).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A named pipe with one instance whose server notices every client.
 //
 //   pipe_server NAME           creates \\.\pipe\NAME, prints "ready", waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // errno and the error numbers the program sets or tests.
 #ifndef TEST_DOS_ERRNO_H
 #define TEST_DOS_ERRNO_H

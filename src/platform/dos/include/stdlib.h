@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory from the DOS layer's heap: the part of the program's segment that
 // the argument words and the stack leave free. realloc alone: the program
 // grows one block and gives nothing back.

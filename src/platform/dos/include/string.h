@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string functions the program uses, from the DOS layer's own C library.
 #ifndef TEST_DOS_STRING_H
 #define TEST_DOS_STRING_H
