@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The DOS program's link: only the project's own objects went in, and the
 # evaluator (src/eval, src/front) asks its host for nothing beyond the
 # functions PLATFORM_HEADER declares and a handful of C functions. (The size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start of a DOS program: INT 24h and the DTA set up, main's argument
 // vector built, and the way out with main's status.
 #include <stdint.h>
