@@ -98,7 +98,7 @@ function(check_installed prefix)
 endfunction()
 
 # The manifest the last install wrote (a packager's file list, and what an
-# uninstall removes) names exactly the four installed paths, each below
+# uninstall removes) names exactly the installed paths, each below
 # <prefix> as CMake lists files: without DESTDIR.
 function(check_manifest prefix)
   set(manifest_file "${BUILD_DIR}/install_manifest.txt")
@@ -113,15 +113,17 @@ function(check_manifest prefix)
   set(manifest "\n${manifest}\n")
   string(REGEX MATCHALL "\n[^\n]" lines "${manifest}")
   list(LENGTH lines count)
-  foreach(path "bin/test${EXE_SUFFIX}" "bin/${BRACKET_NAME}"
-               "share/man/man1/test.1" "share/man/man1/[.1")
+  # Spelled out, not kept in a list: a "[" in a list element joins elements.
+  set(expected_count 6)
+  foreach(path "bin/test${EXE_SUFFIX}" "bin/${BRACKET_NAME}" "share/man/man1/test.1"
+               "share/man/man1/[.1" "share/doc/test/README.md" "share/doc/test/LICENSE")
     string(FIND "${manifest}" "\n${prefix}/${path}\n" at)
     if(at EQUAL -1)
       fail("install_manifest.txt lacks ${prefix}/${path}:${manifest}")
     endif()
   endforeach()
-  if(NOT count EQUAL 4)
-    fail("install_manifest.txt lists ${count} paths, not 4:${manifest}")
+  if(NOT count EQUAL expected_count)
+    fail("install_manifest.txt lists ${count} paths, not ${expected_count}:${manifest}")
   endif()
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
