@@ -84,10 +84,15 @@ int main() {
   endif()
 endif()
 
+# The package is the remedy only when the toolchain is what is missing.
+set(test_musl_missing OFF)
+if(test_no_musl MATCHES "^no musl toolchain")
+  set(test_musl_missing ON)
+endif()
+
 if(TEST_LIBC STREQUAL "musl" AND test_no_musl)
-  # The package is the remedy only when the toolchain is what is missing.
   set(test_musl_hint "")
-  if(test_no_musl MATCHES "^no musl toolchain")
+  if(test_musl_missing)
     set(test_musl_hint " (Debian: musl-tools gives musl's toolchain)")
   endif()
   message(FATAL_ERROR "TEST_LIBC=musl, but musl cannot be used: "
@@ -106,11 +111,11 @@ if(NOT test_no_musl)
   target_link_options(test_program PRIVATE ${test_musl_link_options})
   target_link_libraries(test_program PRIVATE ${test_musl_libraries})
 else()
-  if(TEST_LIBC STREQUAL "system" OR NOT TEST_LINK_STATIC OR CMAKE_CROSSCOMPILING)
-    message(STATUS "C library for test: the system's (${test_no_musl})")
-  else()
+  if(test_musl_missing)
     message(STATUS "C library for test: the system's (${test_no_musl}); "
                    "musl (Debian: musl-tools) gives a program a tenth as costly to start")
+  else()
+    message(STATUS "C library for test: the system's (${test_no_musl})")
   endif()
   if(WIN32)
     # The entry takes the wide command line: wmain, which mingw starts only

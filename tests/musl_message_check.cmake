@@ -40,6 +40,38 @@ expect(no-toolchain "no musl toolchain in ${WORK_DIR}/none" YES
 expect(cross "a cross build for [^ ]+ takes the target's system library" NO
        -DCMAKE_SYSTEM_NAME=Linux)
 
+# TEST_LIBC=auto: configuring goes on with the system's library, and the
+# line that says so names the package under the same rule.
+# expect_fallback(<name> <cause> <hint: YES|NO> <cache settings...>)
+function(expect_fallback name cause hint)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/${name}"
+            -DCMAKE_CXX_COMPILER=${CXX} -DBUILD_TESTING=OFF -DTEST_LIBC=auto ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX MATCH "C library for test: [^\n]*" line "${out}")
+  string(FIND "${line}" "musl-tools" hinted)
+  if(NOT status EQUAL 0)
+    string(APPEND failures "\n  ${name}: configuring failed:\n${err}")
+  elseif(NOT line MATCHES "the system's \\(${cause}\\)")
+    string(APPEND failures "\n  ${name}: cause \"${cause}\" not named: ${line}")
+  elseif(hint STREQUAL "YES" AND hinted EQUAL -1)
+    string(APPEND failures "\n  ${name}: the package is not named: ${line}")
+  elseif(hint STREQUAL "NO" AND NOT hinted EQUAL -1)
+    string(APPEND failures "\n  ${name}: names the package, which does not help: ${line}")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+expect_fallback(auto-dynamic "dynamic linking asked for" NO -DTEST_LINK_STATIC=OFF)
+expect_fallback(auto-no-toolchain "no musl toolchain in ${WORK_DIR}/none" YES
+                -DTEST_MUSL_DIR=${WORK_DIR}/none)
+# With clang the package would not help: musl's wrapper settings are g++'s.
+find_program(clang_compiler clang++)
+if(clang_compiler)
+  expect_fallback(auto-clang "musl's gcc wrapper settings need g\\+\\+, not Clang" NO
+                  -DCMAKE_CXX_COMPILER=${clang_compiler})
+endif()
+
 if(failures)
   message(FATAL_ERROR "musl message check failed:${failures}")
 endif()
