@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The examples of the manual page (EXAMPLES) and of the README (Usage), read
-// out of the documents themselves and run against the built program. Every
-// example line that calls "test" or "[" has its answers written down below,
-// under fixed values of its variables; an example without answers, answers
-// for an example no document shows, and an example whose answer changes all
-// fail.
+// The examples of the manual page and of the README, read out of the documents
+// themselves and run against the built program. The documents hold the
+// answers: under every example line that calls "test" or "[" stands a comment
+// of the form
+//
+//   # NAME=VALUE ... -> STATUS ["MESSAGE"] ...; NAME=VALUE ... -> ...
+//
+// one scenario between semicolons: values for the line's variables, then the
+// exit status of each call the shell would make, in order, each followed by
+// its whole standard error where there is one. An example without answers,
+// answers under a line that calls no program, and an answer the program does
+// not give all fail.
 //
 // No shell is involved: a shell would answer with its own built-in
 // conditional. A line is split into words by the few quoting and expansion
 // rules the examples use, and each call of test or [ is given to the program
 // by its path as an argument vector.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <fcntl.h>
 #include <ftw.h>
@@ -43,74 +50,10 @@ struct scenario {
   std::vector<answer> answers;
 };
 
-using example_table = std::map<std::string, std::vector<scenario>>;
-
-// The fixture, a small tree standing in for "/" and the current directory
-// alike (see in_fixture).
-//   etc/ etc/passwd home/user/.toolrc made/   a c a.conf defaults busy.lock
-//   old.txt < new.txt and prog.o < prog.c < fresh.o (modification times)
-const example_table readme_examples = {
-    {"test -d /etc -a -r /etc/passwd && echo readable", {{{}, {{0, ""}}}}},
-    {"[ \"$answer\" = yes ] || exit 1",
-     {{{{"answer", "yes"}}, {{0, ""}}},
-      {{{"answer", "no"}}, {{1, ""}}},
-      {{{"answer", ""}}, {{1, ""}}}}},
-    {"[ \"$count\" -ge 10 ] && echo \"ten or more\"",
-     {{{{"count", "10"}}, {{0, ""}}},
-      {{{"count", "9"}}, {{1, ""}}},
-      {{{"count", ""}}, {{1, "[: integer expression expected before -ge\n"}}}}},
-    {"[ -l \"$name\" -gt 8 ] && echo \"name longer than eight bytes\"",
-     {{{{"name", "notes.txt"}}, {{0, ""}}},
-      {{{"name", "notes.md"}}, {{1, ""}}}}},
-    {"[ ! -e \"$lock\" ] || echo \"locked\"",
-     {{{{"lock", "/idle.lock"}}, {{0, ""}}},
-      {{{"lock", "/busy.lock"}}, {{1, ""}}}}},
-    {"[ \\( -f a -o -f b \\) -a -s c ]", {{{}, {{0, ""}}}}},
-    {"test new.txt -nt old.txt && make", {{{}, {{0, ""}}}}},
-};
-
-const example_table manual_examples = {
-    {"if test -f \"$HOME/.toolrc\"; then . \"$HOME/.toolrc\"; fi",
-     {{{{"HOME", "/home/user"}}, {{0, ""}}},
-      {{{"HOME", "/home/guest"}}, {{1, ""}}}}},
-    {"if [ -f \"$HOME/.toolrc\" ]; then . \"$HOME/.toolrc\"; fi",
-     {{{{"HOME", "/home/user"}}, {{0, ""}}},
-      {{{"HOME", "/home/guest"}}, {{1, ""}}}}},
-    {"[ -d \"$dir\" ] || mkdir -p -- \"$dir\"",
-     {{{{"dir", "made"}}, {{0, ""}}},
-      {{{"dir", "new"}}, {{1, ""}}},
-      {{{"dir", "a"}}, {{1, ""}}}}},
-    {"if [ \"$#\" -ne 2 ]; then",
-     {{{{"#", "2"}}, {{1, ""}}},
-      {{{"#", "0"}}, {{0, ""}}},
-      {{{"#", "3"}}, {{0, ""}}}}},
-    {"if [ -n \"$answer\" ]; then echo \"answer: $answer\"; fi",
-     {{{{"answer", "no"}}, {{0, ""}}},
-      {{{"answer", ""}}, {{1, ""}}}}},
-    // Words that would be operators on their own stay strings behind the x.
-    {"if [ \"x$reply\" = \"xyes\" ]; then echo \"confirmed\"; fi",
-     {{{{"reply", "yes"}}, {{0, ""}}},
-      {{{"reply", "!"}}, {{1, ""}}},
-      {{{"reply", "-n"}}, {{1, ""}}},
-      {{{"reply", "="}}, {{1, ""}}}}},
-    {"if [ ! -e \"$obj\" ] || [ \"$src\" -nt \"$obj\" ]; then cc -c -o \"$obj\" \"$src\"; fi",
-     {{{{"src", "prog.c"}, {"obj", "prog.o"}}, {{1, ""}, {0, ""}}},
-      {{{"src", "prog.c"}, {"obj", "fresh.o"}}, {{1, ""}, {1, ""}}},
-      {{{"src", "prog.c"}, {"obj", "gone.o"}}, {{0, ""}}}}},
-    {"if [ \\( -f a.conf -o -f b.conf \\) -a -r defaults ]; then ...", {{{}, {{0, ""}}}}},
-    {"[ -z \"$n\" -o \"$n\" -gt 0 ]",
-     {{{{"n", ""}}, {{1, "[: integer expression expected before -gt\n"}}},
-      {{{"n", "5"}}, {{0, ""}}},
-      {{{"n", "0"}}, {{1, ""}}}}},
-    {"[ -z \"$n\" ] || [ \"$n\" -gt 0 ]",
-     {{{{"n", ""}}, {{0, ""}}},
-      {{{"n", "5"}}, {{1, ""}, {0, ""}}},
-      {{{"n", "0"}}, {{1, ""}, {1, ""}}}}},
-    {"[ -l \"$name\" -le 14 ] || echo \"name too long: $name\" >&2",
-     {{{{"name", "notes.txt"}}, {{0, ""}}},
-      {{{"name", "meeting-notes.txt"}}, {{1, ""}}}}},
-    // Standard input is /dev/null here, no terminal.
-    {"if [ -t 0 ]; then printf \"Continue? \"; read -r reply; fi", {{{}, {{1, ""}}}}},
+// An example line of a document and the answers written under it.
+struct example {
+  std::string line;
+  std::vector<scenario> scenarios;
 };
 
 std::string read_file(const std::string& path) {
@@ -128,20 +71,13 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// The lines of the first ```sh block after the "## Usage" heading.
-std::vector<std::string> readme_example_lines(const std::string& text) {
+// The lines of every ```sh block of the README.
+std::vector<std::string> readme_block_lines(const std::string& text) {
   std::vector<std::string> found;
-  bool in_section = false, in_block = false;
+  bool in_block = false;
   for (const std::string& line : lines_of(text)) {
-    if (line.compare(0, 3, "## ") == 0) {
-      if (in_section) break;
-      in_section = line == "## Usage";
-    } else if (in_section && line.compare(0, 3, "```") == 0) {
-      if (in_block) break;
-      in_block = line == "```sh";
-    } else if (in_block) {
-      found.push_back(line);
-    }
+    if (line.compare(0, 3, "```") == 0) in_block = !in_block && line == "```sh";
+    else if (in_block) found.push_back(line);
   }
   return found;
 }
@@ -173,21 +109,14 @@ std::string unescape_roff(const std::string& line) {
   return text;
 }
 
-// The lines between .nf and .fi in the EXAMPLES section.
-std::vector<std::string> manual_example_lines(const std::string& text) {
+// The lines between .nf and .fi, in every section of the manual page.
+std::vector<std::string> manual_block_lines(const std::string& text) {
   std::vector<std::string> found;
-  bool in_section = false, in_block = false;
+  bool in_block = false;
   for (const std::string& line : lines_of(text)) {
-    if (line.compare(0, 4, ".SH ") == 0) {
-      if (in_section) break;
-      in_section = line == ".SH EXAMPLES";
-    } else if (in_section && line == ".nf") {
-      in_block = true;
-    } else if (in_section && line == ".fi") {
-      in_block = false;
-    } else if (in_block) {
-      found.push_back(unescape_roff(line));
-    }
+    if (line == ".nf") in_block = true;
+    else if (line == ".fi") in_block = false;
+    else if (in_block) found.push_back(unescape_roff(line));
   }
   return found;
 }
@@ -308,6 +237,141 @@ bool calls_program(const command& cmd) {
          (cmd.words[0].text == "test" || cmd.words[0].text == "[");
 }
 
+bool line_calls_program(const std::string& line) {
+  for (const command& cmd : split_commands(line, {}))
+    if (calls_program(cmd)) return true;
+  return false;
+}
+
+// The text after the "#" of an answer line: a comment line (blanks before the
+// "#" allowed) that holds "->". Any other line gives false.
+bool answer_text(const std::string& line, std::string* text) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return false;
+  if (line.find("->", at) == std::string::npos) return false;
+  *text = line.substr(at + 1);
+  return true;
+}
+
+struct answer_word {
+  std::string text;
+  bool quoted = false;
+};
+
+// Reads "NAME=VALUE ... -> STATUS ["MESSAGE"] ...; ..." into scenarios. Values
+// and messages may be quoted with '...' or "..." (in which \" and \\ stand for
+// themselves); a NAME may be written with its "$" ($#=2). Anything else is a
+// failure, so that a mistyped answer does not pass unread.
+void parse_answers(const std::string& text, std::vector<scenario>* out) {
+  SCOPED_TRACE("answers: " + text);
+  std::vector<std::vector<answer_word>> groups(1);
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    if (c == ';') {
+      groups.emplace_back();
+      ++i;
+      continue;
+    }
+    answer_word w;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != ';') {
+      if (text[i] == '\'') {
+        size_t close = text.find('\'', i + 1);
+        if (close == std::string::npos) {
+          ADD_FAILURE() << "unterminated '";
+          return;
+        }
+        w.text += text.substr(i + 1, close - i - 1);
+        i = close + 1;
+      } else if (text[i] == '"') {
+        for (++i; i < text.size() && text[i] != '"';) {
+          if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+            ++i;
+          w.text += text[i++];
+        }
+        if (i == text.size()) {
+          ADD_FAILURE() << "unterminated \"";
+          return;
+        }
+        ++i;
+      } else {
+        w.text += text[i++];
+        continue;
+      }
+      w.quoted = true;
+    }
+    groups.back().push_back(w);
+  }
+  for (const auto& group : groups) {
+    scenario s;
+    size_t k = 0;
+    for (; k < group.size() && !(group[k].text == "->" && !group[k].quoted); ++k) {
+      size_t eq = group[k].text.find('=');
+      std::string name = group[k].text.substr(0, eq);
+      if (!name.empty() && name[0] == '$') name.erase(0, 1);
+      if (eq == std::string::npos || name.empty()) {
+        ADD_FAILURE() << "not NAME=VALUE: " << group[k].text;
+        return;
+      }
+      s.vars[name] = group[k].text.substr(eq + 1);
+    }
+    if (k == group.size()) {
+      ADD_FAILURE() << "a scenario without \"->\"";
+      return;
+    }
+    for (++k; k < group.size(); ++k) {
+      const answer_word& w = group[k];
+      if (!w.quoted && !w.text.empty() &&
+          w.text.find_first_not_of("0123456789") == std::string::npos && w.text.size() < 4) {
+        s.answers.push_back({std::atoi(w.text.c_str()), ""});
+      } else if (w.quoted && !w.text.empty() && !s.answers.empty() &&
+                 s.answers.back().err.empty()) {
+        s.answers.back().err = w.text + "\n";
+      } else {
+        ADD_FAILURE() << "neither a status nor the message after one: " << w.text;
+        return;
+      }
+    }
+    if (s.answers.empty()) {
+      ADD_FAILURE() << "a scenario without a status";
+      return;
+    }
+    out->push_back(s);
+  }
+}
+
+// The examples of a document's display blocks: every line that calls the
+// program, with the answers written under it.
+std::vector<example> examples_of(const char* document, const std::vector<std::string>& lines) {
+  std::vector<example> found;
+  bool open = false;  // whether answers may follow: the last example line calls the program
+  for (const std::string& line : lines) {
+    std::string text;
+    if (answer_text(line, &text)) {
+      if (open) {
+        SCOPED_TRACE(std::string(document) + ": " + found.back().line);
+        parse_answers(text, &found.back().scenarios);
+      } else {
+        ADD_FAILURE() << document << ": answers under a line that calls no program\n  " << line;
+      }
+      continue;
+    }
+    open = line_calls_program(line);
+    if (open) found.push_back({line, {}});
+  }
+  for (const example& e : found)
+    if (e.scenarios.empty())
+      ADD_FAILURE() << document << ": no answers written under the example\n  " << e.line;
+  return found;
+}
+
+// The fixture, a small tree standing in for "/" and the current directory
+// alike (see in_fixture).
+//   etc/ etc/passwd home/user/.toolrc tmp/ tmp/busy.lock   a c a.conf defaults
+//   old.txt < new.txt and prog.o < prog.c < fresh.o (modification times)
 class Examples : public ::testing::Test {
  protected:
   static std::string root;
@@ -317,7 +381,7 @@ class Examples : public ::testing::Test {
     char name[] = "/tmp/texamples.XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     root = name;
-    for (const char* dir : {"etc", "home", "home/user", "made"})
+    for (const char* dir : {"etc", "home", "home/user", "tmp"})
       ASSERT_EQ(mkdir((root + "/" + dir).c_str(), 0755), 0) << dir;
     struct {
       const char* name;
@@ -327,7 +391,7 @@ class Examples : public ::testing::Test {
         {"etc/passwd", "root:x:0:0::/root:/bin/sh\n", 0},
         {"home/user/.toolrc", "verbose=1\n", 0},
         {"a", "", 0}, {"c", "c\n", 0}, {"a.conf", "", 0}, {"defaults", "x=1\n", 0},
-        {"busy.lock", "", 0},
+        {"tmp/busy.lock", "", 0},
         {"old.txt", "", 1000000000}, {"new.txt", "", 1000000100},
         {"prog.o", "", 1000000000}, {"prog.c", "", 1000000100}, {"fresh.o", "", 1000000200},
     };
@@ -365,28 +429,13 @@ class Examples : public ::testing::Test {
     return text.compare(0, 1, "/") == 0 ? root + text : text;
   }
 
-  // Runs every example line of a document that calls the program under each
-  // of its scenarios, then checks that no answers are left without a line.
-  static void check(const char* document, const std::vector<std::string>& lines,
-                    const example_table& table) {
-    std::set<std::string> seen;
-    for (const std::string& line : lines) {
-      bool calls = false;
-      for (const command& cmd : split_commands(line, {})) calls = calls || calls_program(cmd);
-      if (!calls) continue;
-      seen.insert(line);
-      auto entry = table.find(line);
-      if (entry == table.end()) {
-        ADD_FAILURE() << document << ": no answers written down for the example\n  " << line;
-        continue;
-      }
-      for (const scenario& s : entry->second) run_scenario(document, line, s);
-    }
-    for (const auto& entry : table)
-      if (!seen.count(entry.first))
-        ADD_FAILURE() << document << " shows no such example (changed or removed?)\n  "
-                      << entry.first;
-    EXPECT_GE(seen.size(), 5u) << document << ": examples not found";
+  // Runs every example of a document's display blocks under each of its
+  // scenarios.
+  static void check(const char* document, const std::vector<std::string>& lines) {
+    std::vector<example> examples = examples_of(document, lines);
+    for (const example& e : examples)
+      for (const scenario& s : e.scenarios) run_scenario(document, e.line, s);
+    EXPECT_GE(examples.size(), 5u) << document << ": examples not found";
   }
 
   static void run_scenario(const char* document, const std::string& line, const scenario& s) {
@@ -432,12 +481,42 @@ std::string Examples::root;
 std::string Examples::saved_cwd;
 
 TEST_F(Examples, Readme) {
-  check("README.md", readme_example_lines(read_file(TEST_README_PATH)), readme_examples);
+  check("README.md", readme_block_lines(read_file(TEST_README_PATH)));
 }
 
 TEST_F(Examples, Manual) {
-  check("the manual page", manual_example_lines(read_file(TEST_MANUAL_SOURCE_PATH)),
-        manual_examples);
+  check("the manual page", manual_block_lines(read_file(TEST_MANUAL_SOURCE_PATH)));
+}
+
+// The answers are what the test compares against: a wrong one, or one taken
+// away, fails it. Each change to a copy of the manual page must give exactly
+// one failure naming it.
+TEST_F(Examples, WrongAnswersFail) {
+  static std::string page;
+  const std::string original = read_file(TEST_MANUAL_SOURCE_PATH);
+  const struct {
+    std::string from, to, failure;
+  } changes[] = {
+      // [ -n ] is one non-empty operand: true.
+      {"[ \\-n ]\n#   \\-> 0", "[ \\-n ]\n#   \\-> 1", "call 1"},
+      // -nt with its left file missing is false.
+      {"src=gone.c obj=prog.o \\-> 1", "src=gone.c obj=prog.o \\-> 0", "call 1"},
+      // The message names the operator.
+      {"expected before \\-gt", "expected before \\-ge", "call 1"},
+      // An example left without answers.
+      {"then ...\n#   \\-> 0\n", "then ...\n", "no answers written under the example"},
+      // Answers under a line that calls no program.
+      {"    exit 2\n", "    exit 2\n    #   \\-> 0\n", "answers under a line that calls no program"},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.to);
+    page = original;
+    size_t at = page.find(c.from);
+    ASSERT_NE(at, std::string::npos) << "the manual page no longer holds " << c.from;
+    page.replace(at, c.from.size(), c.to);
+    EXPECT_NONFATAL_FAILURE(check("the changed manual page", manual_block_lines(page)),
+                            c.failure);
+  }
 }
 
 // The reader's rules themselves, on lines whose calls are known.
