@@ -225,6 +225,13 @@ make_chain() {
   chain=(x)
   for ((i = 1; i < $1; i += 2)); do chain+=(-a x); done
 }
+# 1 -lt 2 -a 3 -lt 4 -a ... with the given number of comparisons: 4 * count - 1
+# operands, the numbers growing to as many digits as the count has.
+make_integer_chain() {
+  local i
+  integer_chain=(1 -lt 2)
+  for ((i = 1; i < $1; i++)); do integer_chain+=(-a $((2 * i + 1)) -lt $((2 * i + 2))); done
+}
 # ( ( ... x ... ) ) with the given depth: 2 * depth + 1 operands.
 make_nesting() {
   local i
@@ -287,8 +294,8 @@ for i in "${!subjects[@]}"; do
 done
 
 echo
-echo "| Program | \`test abc = abc\` | \`test -l abc -lt -l abcdef\` | Chain \`x -a x … x\`, 100 001 operands: per operand | 10 001 operands: per operand | Nesting \`( … x … )\`, depth 50 000: per operand | depth 5 000: per operand |"
-echo "|---|---:|---:|---:|---:|---:|---:|"
+echo "| Program | \`test abc = abc\` | \`test -l abc -lt -l abcdef\` | Chain \`x -a x … x\`, 100 001 operands: per operand | 10 001 operands: per operand | Nesting \`( … x … )\`, depth 50 000: per operand | depth 5 000: per operand | Integer chain \`1 -lt 2 -a 3 -lt 4 …\`, 99 999 operands: per operand |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|"
 for i in "${!programs[@]}"; do
   p=${programs[i]}
   one_i=$(instructions 0 "$p" x)
@@ -302,7 +309,9 @@ for i in "${!programs[@]}"; do
   nesting_small_i=$(instructions 0 "$p" "${nesting[@]}")
   make_nesting 50000
   nesting_i=$(instructions 0 "$p" "${nesting[@]}")
-  echo "| ${names[i]} | $string_i | $length_i | $(per_operand "$chain_i" "$one_i" 100000) | $(per_operand "$chain_small_i" "$one_i" 10000) | $(per_operand "$nesting_i" "$one_i" 100000) | $(per_operand "$nesting_small_i" "$one_i" 10000) |"
+  make_integer_chain 25000
+  integer_chain_i=$(instructions 0 "$p" "${integer_chain[@]}")
+  echo "| ${names[i]} | $string_i | $length_i | $(per_operand "$chain_i" "$one_i" 100000) | $(per_operand "$chain_small_i" "$one_i" 10000) | $(per_operand "$nesting_i" "$one_i" 100000) | $(per_operand "$nesting_small_i" "$one_i" 10000) | $(per_operand "$integer_chain_i" "$one_i" 99998) |"
 done
 
 # The same typical run once more in this shell's own environment.

@@ -19,6 +19,11 @@ std::string diag(const std::string& name, const std::string& message) {
 
 std::string t(const std::string& message) { return diag("test", message); }
 
+// Numbers no fixed-width integer holds.
+const std::string digits_30 = "123456789012345678901234567890";
+const std::string nines_10000(10000, '9');
+const std::string power_10000 = "1" + std::string(10000, '0');  // nines_10000 + 1
+
 }  // namespace
 
 const std::vector<cli_case> cli_cases = {
@@ -226,13 +231,52 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "+5", "-eq", "5"}, 0, none, none},
     {{"test", "-0", "-eq", "+0"}, 0, none, none},
     {{"test", "007", "-eq", "7"}, 0, none, none},
-    {{"test", "2147483648", "-eq", "-2147483648"}, 0, none, none},
-    {{"test", "-2147483649", "-eq", "2147483647"}, 0, none, none},
-    {{"test", "4294967295", "-eq", "-1"}, 0, none, none},
-    {{"test", "4294967296", "-eq", "0"}, 0, none, none},
+    // Exact at any length: values past 32 and 64 bits compare as they read.
+    {{"test", "2147483648", "-eq", "-2147483648"}, 1, none, none},
+    {{"test", "2147483648", "-gt", "-2147483648"}, 0, none, none},
+    {{"test", "-2147483649", "-eq", "2147483647"}, 1, none, none},
+    {{"test", "-2147483649", "-lt", "-2147483648"}, 0, none, none},
+    {{"test", "4294967295", "-eq", "-1"}, 1, none, none},
+    {{"test", "4294967295", "-gt", "0"}, 0, none, none},
+    {{"test", "4294967296", "-eq", "0"}, 1, none, none},
+    {{"test", "4294967296", "-gt", "4294967295"}, 0, none, none},
+    {{"test", "-4294967296", "-lt", "-4294967295"}, 0, none, none},
+    {{"test", "-4294967296", "-eq", "0"}, 1, none, none},
     {{"test", "2147483647", "-gt", "-2147483648"}, 0, none, none},
-    {{"test", "2147483648", "-lt", "0"}, 0, none, none},
-    {{"test", "3000000000", "-gt", "2000000000"}, 1, none, none},
+    {{"test", "2147483648", "-lt", "0"}, 1, none, none},
+    {{"test", "2147483648", "-ge", "2147483647"}, 0, none, none},
+    {{"test", "3000000000", "-gt", "2000000000"}, 0, none, none},
+    {{"test", "9223372036854775807", "-lt", "9223372036854775808"}, 0, none, none},
+    {{"test", "9223372036854775808", "-eq", "-9223372036854775808"}, 1, none, none},
+    {{"test", "-9223372036854775809", "-lt", "-9223372036854775808"}, 0, none, none},
+    {{"test", "18446744073709551615", "-ne", "-1"}, 0, none, none},
+    {{"test", "18446744073709551616", "-eq", "0"}, 1, none, none},
+    {{"test", "18446744073709551616", "-gt", "18446744073709551615"}, 0, none, none},
+    {{"test", "-18446744073709551616", "-le", "-18446744073709551617"}, 1, none, none},
+    {{"test", digits_30, "-eq", digits_30}, 0, none, none},
+    {{"test", digits_30, "-lt", "123456789012345678901234567891"}, 0, none, none},
+    {{"test", digits_30, "-gt", "99999999999999999999999999999"}, 0, none, none},
+    {{"test", "-" + digits_30, "-lt", "-99999999999999999999999999999"}, 0, none, none},
+    {{"test", nines_10000, "-lt", power_10000}, 0, none, none},
+    {{"test", nines_10000, "-eq", "000" + nines_10000}, 0, none, none},
+    {{"test", "-" + nines_10000, "-gt", "-" + power_10000}, 0, none, none},
+    {{"test", nines_10000, "-eq", nines_10000 + "x"}, 1, none,
+     t("integer expression expected after -eq")},
+    {{"test", "0004294967296", "-eq", "4294967296"}, 0, none, none},
+    {{"test", "-0", "-eq", "0"}, 0, none, none},
+    {{"test", "-0", "-lt", "0"}, 1, none, none},
+    {{"test", "-000", "-ge", "+0"}, 0, none, none},
+    {{"test", " \t+4294967296 ", "-eq", "4294967296\t"}, 0, none, none},
+    {{"test", " -4294967296", "-lt", "\t-4294967295 "}, 0, none, none},
+    {{"test", "- 4294967296", "-eq", "0"}, 1, none, t("integer expression expected before -eq")},
+    {{"test", "4294967296-", "-eq", "0"}, 1, none, t("integer expression expected before -eq")},
+    {{"test", "0", "-ne", "--4294967296"}, 1, none, t("integer expression expected after -ne")},
+    {{"test", "-l", "abc", "-lt", "4294967299"}, 0, none, none},
+    {{"test", "-l", "abc", "-gt", "-4294967293"}, 0, none, none},
+    {{"test", "-l", "abcdefghij", "-eq", "0010"}, 0, none, none},
+    {{"test", "18446744073709551619", "-gt", "-l", "abc"}, 0, none, none},
+    {{"test", "-l", "", "-eq", "-0"}, 0, none, none},
+    {{"test", "-l", "", "-eq", "18446744073709551616"}, 1, none, none},
     {{"test", "1", "-ne", "2"}, 0, none, none},
     {{"test", "1", "-ne", "1"}, 1, none, none},
     {{"test", "1", "-lt", "2"}, 0, none, none},

@@ -183,7 +183,20 @@ TEST_F(Cli, TerminalTest) {
       {{"test", "-t"}, -1, slave, -1, 0},
       {{"test", "-t", "1"}, -1, slave, -1, 0},
       {{"test", "-t", " 1\t"}, -1, slave, -1, 0},
-      {{"test", "-t", "4294967297"}, -1, slave, -1, 0},  // wraps to 1
+      // An integer that no descriptor can have is still the operand, and
+      // false: nothing wraps to 0 or 1.
+      {{"test", "-t", "4294967297"}, -1, slave, -1, 1},
+      {{"test", "-t", "4294967296"}, slave, slave, slave, 1},
+      {{"test", "-t", "-4294967295"}, slave, slave, slave, 1},
+      {{"test", "-t", "18446744073709551617"}, slave, slave, slave, 1},
+      {{"test", "-t", "2147483648"}, slave, slave, slave, 1},
+      {{"test", "-t", std::string(10000, '9')}, slave, slave, slave, 1},
+      {{"test", "-t", "-" + std::string(10000, '0') + "1"}, slave, slave, slave, 1},
+      {{"test", "-t", "4294967297", "-o", "x"}, -1, slave, -1, 0},
+      {{"test", "!", "-t", "4294967297"}, -1, slave, -1, 0},
+      {{"test", "-t", "00000000000000000000001"}, -1, slave, -1, 0},
+      {{"test", "-t", "-0"}, slave, -1, -1, 0},
+      {{"test", "-t", "2147483647"}, slave, slave, slave, 1},
       {{"test", "-t", "0"}, -1, slave, -1, 1},
       {{"test", "-t", "0"}, slave, -1, -1, 0},
       {{"test", "-t", "2"}, -1, -1, slave, 0},

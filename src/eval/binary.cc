@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "binary.h"
 
-#include <stdint.h>
 #include <string.h>
 
 #include "integer.h"
@@ -11,16 +10,13 @@
 
 namespace {
 
-int32_t length_of(const char* s) {
-  return static_cast<int32_t>(static_cast<uint32_t>(strlen(s)));
-}
-
 // The value of one side of an integer comparison.
-int32_t integer_side(const char* word, bool is_length, const char* position) {
-  if (is_length) return length_of(word);
-  int32_t value;
-  if (!parse_integer(word, &value)) fail_not_integer(position);
-  return value;
+void integer_side(const char* word, bool is_length, const char* position,
+                  integer_value* value) {
+  if (is_length)
+    length_integer(strlen(word), value);
+  else if (!parse_integer(word, value))
+    fail_not_integer(position);
 }
 
 // The six integer comparisons, in word_kind order from eq to ge: the position
@@ -52,19 +48,10 @@ const integer_op& integer_op_of(word_kind op) {
 
 // A side of "=" or "!=" that carries "-l" compares as the decimal text of the
 // length, so "-l abc = 3" is true.
-const char* string_side(const char* word, bool is_length, char* buffer) {
+const char* string_side(const char* word, bool is_length, integer_value* length) {
   if (!is_length) return word;
-  int32_t length = length_of(word);
-  uint32_t magnitude = length < 0 ? 0u - static_cast<uint32_t>(length)
-                                       : static_cast<uint32_t>(length);
-  char* p = buffer + 11;
-  *p = '\0';
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (length < 0) *--p = '-';
-  return p;
+  length_integer(strlen(word), length);
+  return length->digit_count != 0 ? length->digits : "0";
 }
 
 bool same_word(const char* a, const char* b) { return strcmp(a, b) == 0; }
@@ -111,9 +98,9 @@ int eval_binary(word_kind op, bool left_length) {
   switch (op) {
     case word_kind::string_equal:
     case word_kind::string_differ: {
-      char left_digits[12], right_digits[12];
-      bool equal = same_word(string_side(left, left_length, left_digits),
-                             string_side(right, right_length, right_digits));
+      integer_value left_digits, right_digits;
+      bool equal = same_word(string_side(left, left_length, &left_digits),
+                             string_side(right, right_length, &right_digits));
       return equal == (op == word_kind::string_equal);
     }
     case word_kind::newer:
@@ -132,9 +119,11 @@ int eval_binary(word_kind op, bool left_length) {
     case word_kind::gt:
     case word_kind::ge: {
       const integer_op& integer = integer_op_of(op);
-      int32_t l = integer_side(left, left_length, integer.before);
-      int32_t r = integer_side(right, right_length, integer.after);
-      const unsigned char outcome = l < r ? when_less : l == r ? when_equal : when_greater;
+      integer_value l, r;
+      integer_side(left, left_length, integer.before, &l);
+      integer_side(right, right_length, integer.after, &r);
+      const int order = compare_integers(l, r);
+      const unsigned char outcome = order < 0 ? when_less : order == 0 ? when_equal : when_greater;
       return (integer.true_when & outcome) != 0;
     }
     case word_kind::plain:

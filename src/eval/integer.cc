@@ -6,25 +6,57 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+void set_zero(integer_value* value) {
+  value->negative = false;
+  value->digit_count = 0;
+  value->digits = "";
+}
+
 }  // namespace
 
-int parse_integer(const char* text, int32_t* destination) {
-  *destination = 0;
+int parse_integer(const char* text, integer_value* destination) {
   const char* p = text;
   while (is_blank(*p)) ++p;
-  if (*p == '\0') return 0;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
-    if (!is_digit(p[1])) return 0;
-    negative = *p == '-';
-    ++p;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  // A digit must come first, also directly after a sign.
+  if (!is_digit(*p)) {
+    set_zero(destination);
+    return 0;
   }
-  // Unsigned arithmetic wraps modulo 2^32 by definition.
-  uint32_t value = 0;
-  while (is_digit(*p)) value = value * 10u + static_cast<uint32_t>(*p++ - '0');
+  while (*p == '0') ++p;  // leading zeros change nothing
+  const char* digits = p;
+  while (is_digit(*p)) ++p;
+  const size_t count = static_cast<size_t>(p - digits);
   while (is_blank(*p)) ++p;
-  if (*p != '\0') return 0;
-  if (negative) value = 0u - value;
-  *destination = static_cast<int32_t>(value);
+  if (*p != '\0') {
+    set_zero(destination);
+    return 0;
+  }
+  destination->negative = negative && count != 0;
+  destination->digit_count = count;
+  destination->digits = digits;
   return 1;
+}
+
+void length_integer(size_t length, integer_value* destination) {
+  char* const end = destination->buffer + sizeof destination->buffer - 1;
+  char* p = end;
+  *p = '\0';
+  for (; length != 0; length /= 10) *--p = static_cast<char>('0' + length % 10);
+  destination->negative = false;
+  destination->digits = p;
+  destination->digit_count = static_cast<size_t>(end - p);
+}
+
+bool is_integer_in_range(const integer_value& value, int limit, int* result) {
+  if (value.negative) return false;
+  int n = 0;
+  for (size_t i = 0; i < value.digit_count; ++i) {
+    const int digit = value.digits[i] - '0';
+    if (n > limit / 10 || (n == limit / 10 && digit > limit % 10)) return false;
+    n = n * 10 + digit;
+  }
+  *result = n;
+  return true;
 }

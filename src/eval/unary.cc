@@ -2,7 +2,7 @@
 #include "unary.h"
 
 #include <stddef.h>
-#include <stdint.h>
+#include <limits.h>
 
 #include "integer.h"
 #include "query.h"
@@ -27,14 +27,15 @@ bool is_symbolic_link(const char* name) {
 }
 
 // -t [FD]: the descriptor is optional; a word that is not an integer stays
-// for the grammar.
+// for the grammar. An integer that no descriptor can have (negative, or
+// beyond int) is still the operand, and no terminal.
 bool is_terminal(const char*) {
-  int32_t descriptor = 1;
-  if (arg_pos < arg_count && parse_integer(arg_vector[arg_pos], &descriptor))
+  int descriptor = 1;
+  integer_value operand;
+  if (arg_pos < arg_count && parse_integer(arg_vector[arg_pos], &operand)) {
     ++arg_pos;
-  else
-    descriptor = 1;  // parse_integer zeroed it: a word that is no integer
-                     // must leave standard output as the default, not 0
+    if (!is_integer_in_range(operand, INT_MAX, &descriptor)) return false;
+  }
   return platform_isatty(descriptor) != 0;
 }
 
