@@ -24,6 +24,7 @@ add_test(NAME manual_page
   COMMAND ${CMAKE_COMMAND}
           -DGROFF=${TEST_GROFF}
           -DMANUAL=${TEST_MANUAL}
+          -DMESSAGES=${PROJECT_SOURCE_DIR}/src/eval/state.h
           -DPROGRAM_DIR=$<TARGET_FILE_DIR:test_program>
           -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/manual_page
           -P ${CMAKE_CURRENT_LIST_DIR}/manual_check.cmake)

@@ -2,14 +2,15 @@
 # Checks the manual page: clean under groff with every warning on, and in step
 # with the program it describes (version, operators, diagnostics).
 #
-#   cmake -DGROFF=... -DMANUAL=... -DPROGRAM_DIR=... -DWORK_DIR=...
-#         -P manual_check.cmake
+#   cmake -DGROFF=... -DMANUAL=... -DMESSAGES=... -DPROGRAM_DIR=...
+#         -DWORK_DIR=... -P manual_check.cmake
 #
+# MESSAGES is the source that writes the evaluator's messages (state.h);
 # PROGRAM_DIR holds the built "test" and "[", which are run by name; WORK_DIR
 # receives a scratch copy of the page. Prints
 # "groff not found" and does nothing else when GROFF is not usable.
 
-foreach(required GROFF MANUAL PROGRAM_DIR WORK_DIR)
+foreach(required GROFF MANUAL MESSAGES PROGRAM_DIR WORK_DIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "manual_check.cmake needs -D${required}=...")
   endif()
@@ -95,20 +96,70 @@ foreach(word IN LISTS words)
   endif()
 endforeach()
 
-# 4. Every diagnostic is listed with the program's own wording. Each case
-# provokes one; its message (the part the page can show literally) must be in
-# the program's standard error and in the page.
-function(diagnostic message name)
+# 4. Every message of the evaluator is listed in DIAGNOSTICS with its own
+# wording, and is provoked here. The messages are read from the routines that
+# print them: each format's text around its "%s" (the part the page can show
+# literally).
+# Square brackets would upset CMake's lists ("missing `]'"): they are kept
+# as <OPEN> and <CLOSE> in lists, and put back where a message is looked for.
+file(READ "${MESSAGES}" source)
+string(REPLACE "[" "<OPEN>" source "${source}")
+string(REPLACE "]" "<CLOSE>" source "${source}")
+function(unbracket var)
+  string(REPLACE "<OPEN>" "[" text "${${var}}")
+  string(REPLACE "<CLOSE>" "]" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+string(REGEX MATCHALL "fail_syntax\\(\"[^\"]*\"" formats "${source}")
+set(messages "")
+foreach(format IN LISTS formats)
+  string(REGEX REPLACE "^fail_syntax\\(\"(.*)\"$" "\\1" format "${format}")
+  string(REPLACE "\\n" "" format "${format}")
+  string(REPLACE "%s" ";" parts "${format}")
+  foreach(part IN LISTS parts)
+    if(NOT part MATCHES "^ *$")
+      list(APPEND messages "${part}")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH messages count)
+if(count LESS 9)
+  fail("only ${count} messages read from ${MESSAGES}: ${messages}")
+endif()
+string(REGEX MATCH " DIAGNOSTICS .* EXAMPLES " diagnostics "${text}")
+foreach(message IN LISTS messages)
+  unbracket(message)
+  string(FIND "${diagnostics}" "${message}" in_page)
+  if(in_page EQUAL -1)
+    fail("diagnostic \"${message}\" is not in the page's DIAGNOSTICS")
+  endif()
+endforeach()
+
+# Each case provokes one message; the expected text must be in the program's
+# standard error and hold one of the messages read above.
+set(provoked "")
+function(diagnostic expected name)
   run("${name}" ${ARGN})
   string(REPLACE ";" " " shown "${name} ${ARGN}")
-  string(FIND "${err}" "${message}" in_err)
-  string(FIND "${text}" "${message}" in_page)
+  string(FIND "${err}" "${expected}" in_err)
   if(NOT status EQUAL 1 OR in_err EQUAL -1)
-    fail("${shown}: status ${status}, stderr \"${err}\", expected \"${message}\"")
-  elseif(in_page EQUAL -1)
-    fail("diagnostic \"${message}\" is not in the page")
+    fail("${shown}: status ${status}, stderr \"${err}\", expected \"${expected}\"")
+  endif()
+  set(known FALSE)
+  foreach(message IN LISTS messages)
+    set(text "${message}")
+    unbracket(text)
+    string(FIND "${expected}" "${text}" at)
+    if(NOT at EQUAL -1)
+      set(known TRUE)
+      list(APPEND provoked "${message}")
+    endif()
+  endforeach()
+  if(NOT known)
+    fail("${shown}: \"${expected}\" is no message of ${MESSAGES}")
   endif()
   set(failures "${failures}" PARENT_SCOPE)
+  set(provoked "${provoked}" PARENT_SCOPE)
 endfunction()
 
 diagnostic("missing `]'" "[" x y)
@@ -122,6 +173,16 @@ diagnostic("integer expression expected after " test 1 -eq x)
 diagnostic("-nt does not accept -l" test -l x -nt y)
 diagnostic("-ot does not accept -l" test x -ot -l y)
 diagnostic("-ef does not accept -l" test -l x -ef y)
+
+# Only running out of memory is not provoked: it would take more memory than
+# a test should.
+foreach(message IN LISTS messages)
+  list(FIND provoked "${message}" at)
+  unbracket(message)
+  if(at EQUAL -1 AND NOT message STREQUAL "memory exhausted")
+    fail("no case here provokes \"${message}\"")
+  endif()
+endforeach()
 
 if(failures)
   message(FATAL_ERROR "manual page check failed:${failures}")
