@@ -731,6 +731,12 @@ void add_terminal(Plan& plan, const fixture&) {
       {"-t 1, output to a file", 'f', "-t 1", 1},
       {"-t 5, not open", 'c', "-t 5", 1},
       {"-t 65537, no handle", 'c', "-t 65537", 1},
+      {"-t 65536, would wrap to 0", 'c', "-t 65536", 1},
+      {"-t 4294967297, would wrap to 1", 'c', "-t 4294967297", 1},
+      {"-t -4294967295, would wrap to 1", 'c', "-t -4294967295", 1},
+      {"-t -1, negative", 'c', "-t -1", 1},
+      {"-t 0001, leading zeros", 'c', "-t 0001", 0},
+      {"-t 4294967297 is still the operand", 'c', "-t 4294967297 -o x", 0},
   };
   for (const auto& row : rows)
     plan.add_tail(row.label, row.mode, dos_test_name, row.tail, row.status, "", "");

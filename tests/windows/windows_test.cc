@@ -299,6 +299,9 @@ TEST_F(Windows, TerminalIsAConsole) {
       {{"-t", "1"}, 0},       {{"-t"}, 0},           {{"-e", "CON"}, 0},
       {{"-c", "conout$"}, 0}, {{"-r", "CONIN$"}, 0}, {{"-f", "CON"}, 1},
       {{"-x", "CON"}, 1},
+      // Integers no descriptor can have: false, and still the operand.
+      {{"-t", "4294967297"}, 1}, {{"-t", "4294967296"}, 1}, {{"-t", "-4294967295"}, 1},
+      {{"-t", "2147483648"}, 1}, {{"-t", "0001"}, 0},        {{"-t", "4294967297", "-o", "x"}, 0},
   };
   for (const answer& row : rows) {
     SCOPED_TRACE(describe(row.words));
