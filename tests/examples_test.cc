@@ -506,7 +506,8 @@ TEST_F(Examples, WrongAnswersFail) {
       // An example left without answers.
       {"then ...\n#   \\-> 0\n", "then ...\n", "no answers written under the example"},
       // Answers under a line that calls no program.
-      {"    exit 2\n", "    exit 2\n    #   \\-> 0\n", "answers under a line that calls no program"},
+      {"    exit 2\n", "    exit 2\n    #   \\-> 0\n",
+       "answers under a line that calls no program"},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.to);
@@ -543,6 +544,54 @@ TEST(ExampleReader, SplitsLikeAShell) {
     EXPECT_EQ(calls, c.calls);
   }
   EXPECT_EQ(unescape_roff("[ \\-l \\(dq$n\\(dq ] \\e( \\&."), "[ -l \"$n\" ] \\( .");
+}
+
+// Answers as the documents write them: quoting, several calls, a message after
+// a status, $ before a name.
+TEST(ExampleReader, ReadsAnswers) {
+  std::vector<scenario> read;
+  parse_answers("  a=1 b='x y;' c= -> 0 \"t: \\\"q\\\"; \" 1;  $#=2 -> 1 ", &read);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].vars,
+            (std::map<std::string, std::string>{{"a", "1"}, {"b", "x y;"}, {"c", ""}}));
+  ASSERT_EQ(read[0].answers.size(), 2u);
+  EXPECT_EQ(read[0].answers[0].status, 0);
+  EXPECT_EQ(read[0].answers[0].err, "t: \"q\"; \n");
+  EXPECT_EQ(read[0].answers[1].status, 1);
+  EXPECT_EQ(read[0].answers[1].err, "");
+  EXPECT_EQ(read[1].vars, (std::map<std::string, std::string>{{"#", "2"}}));
+  ASSERT_EQ(read[1].answers.size(), 1u);
+  EXPECT_EQ(read[1].answers[0].status, 1);
+
+  std::string text;
+  EXPECT_TRUE(answer_text("    #   -> 0", &text));
+  EXPECT_EQ(text, "   -> 0");
+  EXPECT_FALSE(answer_text("# a comment", &text));
+  EXPECT_FALSE(answer_text("[ x ] # -> 0", &text));
+}
+
+// A mistyped answer is a failure, never an answer that is not checked.
+TEST(ExampleReader, RefusesMalformedAnswers) {
+  static std::vector<scenario> read;
+  static std::string text;
+  const char* malformed[] = {
+      "a=1 0",            // no "->"
+      "a -> 0",           // not NAME=VALUE
+      "=1 -> 0",          // no name
+      "-> true",          // not a status
+      "-> \"message\"",   // a message before any status
+      "-> 1 \"a\" \"b\"",  // two messages for one status
+      "-> 0;",            // an empty scenario
+      "a= -> ",           // no status
+      "a='x -> 0",        // an open quote
+      "-> 1 \"x",         // an open double quote
+  };
+  for (const char* m : malformed) {
+    SCOPED_TRACE(m);
+    read.clear();
+    text = m;
+    EXPECT_NONFATAL_FAILURE(parse_answers(text, &read), "");
+  }
 }
 
 }  // namespace
