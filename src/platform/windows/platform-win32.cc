@@ -21,7 +21,7 @@
 // Opening a file wakes virus scanners and file-system filters and can recall
 // a file kept offline, so only -ef opens one: the volume serial number and the
 // file index that tell which file it is come from an open handle alone.
-#include "platform.h"
+#include "../platform.h"
 
 #include <errno.h>
 #include <io.h>
@@ -29,8 +29,8 @@
 #include <string.h>
 #include <windows.h>
 
-#include "dos_rules.h"
-#include "wtf8.h"
+#include "../dos_family/dos_rules.h"
+#include "../dos_family/wtf8.h"
 
 // The start-up code must hand over "*" and "?" as written: the words are
 // strings of an expression, not file patterns.
