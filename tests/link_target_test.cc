@@ -246,6 +246,7 @@ TEST(LinkTarget, AbsoluteTargets) {
        target, u"\\\\?\\Volume{1-2}\\"},
       {"the volume itself", u"C:\\fx\\l", absolute(u"\\??\\C:"), no_file, u""},
       {"drive without separator", u"C:\\fx\\l", absolute(u"\\??\\C:x"), no_file, u""},
+      {"no drive letter", u"C:\\fx\\l", absolute(u"\\??\\1:\\x"), no_file, u""},
       {"volume without separator", u"C:\\fx\\l", absolute(u"\\??\\Volume{1-2}"), no_file, u""},
       {"device", u"C:\\fx\\l", absolute(u"\\??\\nul"), no_file, u""},
       {"pipe", u"C:\\fx\\l", absolute(u"\\??\\pipe\\x"), no_file, u""},
@@ -303,6 +304,8 @@ TEST(LinkTarget, BrokenDataIsNoFile) {
       {"no data", u"C:\\fx\\l", bytes(), no_file, u""},
       {"header cut", u"C:\\fx\\l", cut(link, 7), no_file, u""},
       {"lengths cut", u"C:\\fx\\l", cut(link, 12), no_file, u""},
+      {"header alone", u"C:\\fx\\l", with16(cut(link, 8), 4, 0), no_file, u""},
+      {"target's place alone", u"C:\\fx\\l", with16(cut(link, 12), 4, 4), no_file, u""},
       {"flags cut", u"C:\\fx\\l", cut(link, 18), no_file, u""},
       {"names cut", u"C:\\fx\\l", cut(link, link.size() - 2), no_file, u""},
       {"junction names cut", u"C:\\fx\\j", cut(jun, 20), no_file, u""},
@@ -323,6 +326,28 @@ TEST(LinkTarget, BrokenDataIsNoFile) {
       {"print name past the data", u"C:\\fx\\l", with16(link, 12, 0xfffe), no_file, u""},
       {"junction target past the data", u"C:\\fx\\j", with16(jun, 10, 0x100), no_file, u""},
   });
+}
+
+// A component that does not fit is not passed over: the name is too long
+// unless a ".." takes that very component away again.
+TEST(LinkTarget, ComponentsPastTheRoom) {
+  const char16_t* link = u"C:\\fx\\l";
+  struct room_case {
+    const char16_t* target;
+    link_result expected;
+    const char16_t* next;
+  } cases[] = {
+      {u"longname\\x\\..", link_result::too_long, u""},
+      {u"longname\\x\\..\\..\\y", target, u"\\\\?\\C:\\fx\\y"},
+  };
+  for (const room_case& c : cases) {
+    SCOPED_TRACE(shown(c.target));
+    row r = {"", link, relative(c.target), c.expected, c.next};
+    std::u16string next;
+    // Room for "\\?\C:\fx\x" but not for "\\?\C:\fx\longname".
+    EXPECT_EQ(run(r, 13, &next), c.expected);
+    EXPECT_EQ(shown(next), shown(c.next));
+  }
 }
 
 }  // namespace
