@@ -75,7 +75,7 @@ dos_program(test_dos test.exe
   src/front/main.cc
   src/front/end_program.cc
   ${TEST_PLATFORM_SOURCE}
-  src/platform/dos_rules.cc)
+  src/platform/dos_family/dos_rules.cc)
 
 if(BUILD_TESTING)
   add_subdirectory(tests/dos)

@@ -120,7 +120,7 @@ else()
   if(WIN32)
     # The entry takes the wide command line: wmain, which mingw starts only
     # when asked.
-    add_executable(test_program src/front/main-win32.cc src/front/end_program.cc)
+    add_executable(test_program src/platform/windows/main-win32.cc src/front/end_program.cc)
     if(MINGW)
       target_link_options(test_program PRIVATE -municode)
     endif()

@@ -2,7 +2,7 @@
 // The DOS-family name rules that the Windows layer uses for -x and for the
 // bracket form. They are plain code over names, so they run here against a
 // real directory; the Windows layer only swaps in its own existence query.
-#include "platform/dos_rules.h"
+#include "platform/dos_family/dos_rules.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Windows layer's carrier for command-line words and file names: UTF-16
 // that may hold unpaired surrogates, as bytes and back.
-#include "platform/wtf8.h"
+#include "platform/dos_family/wtf8.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 // Opening a file wakes virus scanners and file-system filters and can recall
 // a file kept offline, so only -ef opens one: the volume serial number and the
 // file index that tell which file it is come from an open handle alone.
-#include "platform.h"
+#include "../platform.h"
 
 #include <errno.h>
 #include <io.h>
@@ -29,8 +29,9 @@
 #include <string.h>
 #include <windows.h>
 
-#include "dos_rules.h"
-#include "wtf8.h"
+#include "../dos_family/dos_rules.h"
+#include "../dos_family/link_target.h"
+#include "../dos_family/wtf8.h"
 
 // The start-up code must hand over "*" and "?" as written: the words are
 // strings of an expression, not file patterns.
@@ -306,25 +307,11 @@ bool has_executable_ending(const wchar_t* path) {
 // Windows follows at most this many links in one name.
 constexpr int link_limit = 63;
 
-// What FSCTL_GET_REPARSE_POINT answers: the tag at 0; for a symbolic link and
-// a junction the target's offset and length in bytes at 8 and 10, counted
-// from where the names begin (20 for a link, after its flags at 16; 16 for a
-// junction).
+// What FSCTL_GET_REPARSE_POINT answers for the link being followed, and the
+// name its target gives, before it goes to given_text (which the link's own
+// name may share).
 alignas(8) unsigned char reparse_data[MAXIMUM_REPARSE_DATA_BUFFER_SIZE];
-constexpr DWORD link_is_relative = 1;  // SYMLINK_FLAG_RELATIVE
-
-uint32_t read_le(const unsigned char* at, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
-  return value;
-}
-
-// The length of the root of a resolved path that a target beginning with "\"
-// is relative to: "C:"; 0 for any other form.
-size_t drive_root_length(const wchar_t* path) {
-  if (wcsncmp(path, L"\\\\?\\", 4) == 0) return is_drive(path + 4) ? 6 : 0;
-  return is_drive(path) ? 2 : 0;
-}
+wchar_t link_text[wide_limit];
 
 // The target of the link at path, resolved like a name into *next, which
 // must be a path on a volume: a link into a pipe or a device is not
@@ -352,52 +339,19 @@ DWORD follow_link(const wchar_t* path, resolved_name* next, bool* is_link) {
       return 0;
     return ERROR_FILE_NOT_FOUND;
   }
-  if (got < 16) return ERROR_FILE_NOT_FOUND;
-  uint32_t tag = read_le(reparse_data, 4);
-  size_t names_at = 16;
-  bool relative = false;
-  if (tag == IO_REPARSE_TAG_SYMLINK) {
-    if (got < 20) return ERROR_FILE_NOT_FOUND;
-    names_at = 20;
-    relative = (read_le(reparse_data + 16, 4) & link_is_relative) != 0;
-  } else if (tag != IO_REPARSE_TAG_MOUNT_POINT) {
-    // Some other kind of link whose target only its file-system filter knows.
-    return IsReparseTagNameSurrogate(tag) ? ERROR_FILE_NOT_FOUND : 0;
+  switch (link_target(path, reparse_data, got, link_text, wide_limit)) {
+    case link_result::not_a_link:
+      return 0;
+    case link_result::no_file:
+      return ERROR_FILE_NOT_FOUND;
+    case link_result::too_long:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case link_result::target:
+      break;
   }
   *is_link = true;
-  size_t offset = read_le(reparse_data + 8, 2);
-  size_t bytes = read_le(reparse_data + 10, 2);
-  if (bytes == 0 || bytes % 2 != 0 || offset + bytes > got - names_at)
-    return ERROR_FILE_NOT_FOUND;
-  size_t units = bytes / 2;
-  const unsigned char* target = reparse_data + names_at + offset;
-
-  // The text to resolve goes to given_text, which path may share.
-  size_t kept = 0;  // of path, in front of the target
-  if (relative) {
-    if (read_le(target, 2) == L'\\') {
-      kept = drive_root_length(path);
-    } else {
-      for (size_t i = 0; path[i] != L'\0'; ++i)
-        if (path[i] == L'\\') kept = i + 1;
-    }
-    if (kept == 0) return ERROR_FILE_NOT_FOUND;
-    // "\\?\C:\..." loses its prefix so that the target's "." and ".." are
-    // resolved; a long result gets it back.
-    if (wcsncmp(path, L"\\\\?\\", 4) == 0 && is_drive(path + 4)) {
-      path += 4;
-      kept -= 4;
-    }
-  } else {
-    // An absolute target is an object manager name: only "\??\" (the DOS
-    // names) can lead to a file on a volume.
-    if (units < 4 || memcmp(target, L"\\??\\", 8) != 0) return ERROR_FILE_NOT_FOUND;
-  }
-  if (kept + units >= wide_limit) return ERROR_FILENAME_EXCED_RANGE;
-  memmove(given_text, path, kept * sizeof(wchar_t));
-  memcpy(given_text + kept, target, bytes);
-  given_text[kept + units] = L'\0';
-  if (!relative) given_text[1] = L'\\';  // "\??\" as "\\?\"
+  // A "\\?\" name: asked as written, past the DOS name rules.
+  memcpy(given_text, link_text, (wcslen(link_text) + 1) * sizeof(wchar_t));
   error = resolve_text(next);
   if (error != 0) return error;
   return next->kind == name_kind::disk ? 0 : ERROR_FILE_NOT_FOUND;

@@ -6,9 +6,9 @@
 // other word and still names its file.
 #include <stdlib.h>
 
-#include "../platform/platform.h"
-#include "../platform/wtf8.h"
-#include "entry.h"
+#include "../platform.h"
+#include "../dos_family/wtf8.h"
+#include "../../front/entry.h"
 
 // Called by the C library's start-up code, which knows it by its C name.
 extern "C" int wmain(int argc, wchar_t** wide);

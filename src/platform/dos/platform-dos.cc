@@ -7,14 +7,14 @@
 // given, with a drive letter and either slash. Where DOS offers long file
 // names on a name's drive, every question about it uses the long-name calls;
 // elsewhere the 8.3 ones.
-#include "platform.h"
+#include "../platform.h"
 
 #include <errno.h>
 #include <stdint.h>
 #include <string.h>
 
-#include "dos/dos.h"
-#include "dos_rules.h"
+#include "dos.h"
+#include "../dos_family/dos_rules.h"
 
 namespace {
 

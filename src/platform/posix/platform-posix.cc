@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The POSIX host: status queries through stat/lstat, access(2), isatty(3).
-#include "platform.h"
+#include "../platform.h"
 
 #include <signal.h>
 #include <errno.h>
