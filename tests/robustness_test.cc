@@ -122,6 +122,36 @@ TEST(Robustness, DeepestExpressionsUnderStackLimits) {
   }
 }
 
+// Nesting keeps one byte a level on the heap past the first 64 levels. When
+// the heap cannot grow, the program says so and fails, rather than crash or
+// evaluate a cut-down expression. 20 000 groups take some 400 KiB of
+// arguments, so under an address-space limit the program starts only a little
+// below the limit where the heap it needs still fits: at the lowest limit at
+// which it starts at all, the heap must be what runs out. A crash below that
+// is the start-up failing, which every program shares.
+TEST(Robustness, NestingBeyondTheHeapIsMemoryExhausted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
+#else
+  std::vector<std::string> argv{"test"};
+  argv.insert(argv.end(), 20000, "(");
+  argv.push_back("x");
+  argv.insert(argv.end(), 20000, ")");
+  for (unsigned long limit = 256ul << 10; limit <= 4ul << 20; limit += 4ul << 10) {
+    spawn_options options;
+    options.address_space_limit = limit;
+    spawn_result r = spawn_program(TEST_PROGRAM_PATH, argv, options);
+    if (r.signal != 0) continue;  // did not start
+    SCOPED_TRACE("address-space limit " + std::to_string(limit >> 10) + " KiB");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "test: memory exhausted\n");
+    return;
+  }
+  GTEST_SKIP() << "the program did not start under any address-space limit up to 4 MiB";
+#endif
+}
+
 // Descriptors for a standard output or error that cannot take what is written.
 struct broken_output {
   const char* name;
