@@ -166,7 +166,12 @@ TEST(Robustness, NestingBeyondTheHeapIsMemoryExhausted) {
     SCOPED_TRACE("address-space limit " + std::to_string(limit >> 10) + " KiB");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
+#ifdef TEST_COVERAGE
+    // Then the counts cannot be written either, and gcov's run-time says so.
+    EXPECT_EQ(r.err.substr(0, 23), "test: memory exhausted\n") << r.err;
+#else
     EXPECT_EQ(r.err, "test: memory exhausted\n");
+#endif
     return;
   }
   ADD_FAILURE() << "the nesting ended by a signal under every limit up to 64 KiB past "
