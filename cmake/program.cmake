@@ -36,6 +36,11 @@ set(test_musl_compile_options
 set(test_musl_link_options
     -specs=${test_musl_gcc_file} -static -nodefaultlibs -Wl,--gc-sections)
 set(test_musl_libraries c gcc)
+# A coverage build links gcov's run-time, which writes the counts, and which
+# needs the C library after it.
+if(TEST_COVERAGE)
+  list(PREPEND test_musl_libraries gcov)
+endif()
 
 # Why musl cannot be used here, or empty.
 set(test_no_musl "")

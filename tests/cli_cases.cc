@@ -81,6 +81,9 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "--"}, 0, none, none},
     {{"test", "-"}, 0, none, none},
     {{"test", "--helpme"}, 0, none, none},
+    // Only "--" leads an option: another byte in its place makes a string.
+    {{"test", "-xhelp"}, 0, none, none},
+    {{"test", "-+version"}, 0, none, none},
     {{"[", "--HELP", "]"}, 0, none, none},
     // Only as the lone operand.
     {{"test", "--help", "x"}, 1, none, t("argument expected")},
@@ -157,6 +160,9 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "x", "a\nb", "y"}, 1, none, t("a\nb: binary operator expected"), case_host},
     {{"test", "1", "-EQ", "1"}, 1, none, t("-EQ: binary operator expected")},
     {{"test", "1", "-eqx", "1"}, 1, none, t("-eqx: binary operator expected")},
+    // Three-character dash words that are no operator, on either letter.
+    {{"test", "1", "-nq", "1"}, 1, none, t("-nq: binary operator expected")},
+    {{"test", "1", "-ox", "1"}, 1, none, t("-ox: binary operator expected")},
     {{"test", "(", "x", ")"}, 0, none, none},
     {{"test", "(", "", ")"}, 1, none, none},
     {{"test", "(x", "y", "z"}, 1, none, t("too many arguments")},
@@ -164,6 +170,10 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-n", "-a", "x"}, 1, none, t("too many arguments")},
     {{"test", "-l", "=", "x"}, 1, none, t("x: binary operator expected")},
     {{"test", "-l", "-eq", "3"}, 1, none, t("3: binary operator expected")},
+    // "-l" needs its operator third, and there is no fourth word to read.
+    {{"test", "-l", "x", "y"}, 1, none, t("x: binary operator expected")},
+    {{"test", "-l", "x", "="}, 1, none, t("x: binary operator expected")},
+    {{"[", "-l", "x", "=", "]"}, 1, none, diag("[", "x: binary operator expected")},
     {{"test", "(", "-a", ")"}, 1, none, t("argument expected")},
     {{"test", "(", "-f", ")"}, 1, none, t("argument expected")},
     {{"test", "(", "!", ")"}, 1, none, t("argument expected")},
@@ -184,6 +194,10 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-l", "abc", "-eq", "3"}, 0, none, none},
     {{"test", "-l", "=", "y", "z"}, 1, none, t("y: binary operator expected")},
     {{"test", "x", "-a", "y", "-a"}, 1, none, t("argument expected")},
+    // A "-l" two words from the end cannot be a prefix: nothing is read past
+    // the last operand, nor the closing "]".
+    {{"test", "x", "-a", "-l", "="}, 1, none, t("-l: unary operator expected")},
+    {{"[", "x", "-a", "-l", "=", "]"}, 1, none, diag("[", "-l: unary operator expected")},
     {{"test", "-t", "-a", "-n", "x"}, 1, none, none},  // -t tests the pipe
 
     // --- The grammar ---------------------------------------------------------
@@ -212,6 +226,9 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "(", "(", "(", "", ")", ")", ")"}, 1, none, none},
     {{"test", "!", "(", "x", "-o", "", ")", "-a", "y"}, 1, none, none},
     {{"test", "(", "", ")", "-o", "x"}, 0, none, none},
+    // A group inside a chain answers to the chain's value so far.
+    {{"test", "", "-a", "(", "x", ")"}, 1, none, none},
+    {{"test", "x", "-o", "(", "", ")"}, 0, none, none},
     {{"test", "(", "x", ")", "-a", "(", "", "-o", "y", ")"}, 0, none, none},
     {{"test", "(", "x", "-o", "y", ")", "z"}, 1, none, t("too many arguments")},
     {{"test", "(", "x", "-a", "y", "y"}, 1, none, t("')' expected, found y")},
@@ -340,6 +357,10 @@ const std::vector<cli_case> cli_cases = {
     {{"test", "-l", "ab", "=", "-l", "cd"}, 0, none, none},
     {{"test", "02", "=", "-l", "ab"}, 1, none, none},
     {{"test", "x", "=", "-l"}, 1, none, none},  // a last "-l" is a plain word
+    {{"test", "x", "=", "-lx", "-a", "y"}, 1, none, none},  // "-lx" is no prefix
+    // A length of two digits or more, as text.
+    {{"test", "-l", "abcdefghij", "=", "10"}, 0, none, none},
+    {{"test", "-l", "abcdefghij", "!=", "10"}, 1, none, none},
 
     // --- File tests ------------------------------------------------------------
     {{"test", "-e", "@/file"}, 0, none, none, case_host},

@@ -12,11 +12,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_cases.h"
@@ -162,6 +164,69 @@ TEST_F(Cli, BlockDevice) {
   EXPECT_EQ(spawn_program(program_path(), {"test", "-b", device}).status, 0);
   EXPECT_EQ(spawn_program(program_path(), {"test", "-c", device}).status, 1);
   unlink(device.c_str());
+}
+
+// Inode numbers are unique only within a device: the roots of two mounted
+// file systems often share one (/proc and /sys, 1 each, on Linux). Such a
+// pair is found here, since no file of ours can be placed on two devices.
+TEST_F(Cli, SameInodeOnAnotherDeviceIsAnotherFile) {
+  const char* const candidates[] = {"/",        "/proc",   "/sys",    "/dev",
+                                    "/dev/pts", "/dev/shm", "/run",   "/tmp",
+                                    "/sys/fs/cgroup", "/dev/mqueue", "/boot", "/home"};
+  std::vector<std::pair<std::string, struct stat>> found;
+  for (const char* name : candidates) {
+    struct stat record;
+    if (stat(name, &record) == 0) found.emplace_back(name, record);
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    for (std::size_t j = i + 1; j < found.size(); ++j) {
+      const struct stat& a = found[i].second;
+      const struct stat& b = found[j].second;
+      if (a.st_ino != b.st_ino || a.st_dev == b.st_dev) continue;
+      const std::string& first = found[i].first;
+      const std::string& second = found[j].first;
+      SCOPED_TRACE(first + " and " + second);
+      EXPECT_EQ(spawn_program(program_path(), {"test", first, "-ef", second}).status, 1);
+      EXPECT_EQ(spawn_program(program_path(), {"test", first, "-ef", first}).status, 0);
+      return;
+    }
+  }
+  GTEST_SKIP() << "no two of the directories tried share an inode number on different devices";
+}
+
+// The unary operators are exactly the letters that --help lists, apart from
+// the two synonyms it leaves out (-a for -e, -h for -L). A dash word of
+// another letter is refused in the two-operand form, as "-y" is.
+TEST_F(Cli, UnaryOperatorsAreTheOnesHelpLists) {
+  const spawn_result help = spawn_program(program_path(), {"test", "--help"});
+  ASSERT_EQ(help.status, 0);
+  // Lines "  -X ..." and "  [-X] ...": the first word of the line names the
+  // operator; in every other line it is an operand or an option.
+  std::string listed;
+  std::size_t start = 0;
+  while (start < help.out.size()) {
+    std::size_t end = help.out.find('\n', start);
+    if (end == std::string::npos) end = help.out.size();
+    std::string line = help.out.substr(start, end - start);
+    start = end + 1;
+    if (line.compare(0, 2, "  ") != 0) continue;
+    std::string word = line.substr(2, line.find(' ', 2) - 2);
+    if (word.size() == 4 && word[0] == '[' && word[3] == ']') word = word.substr(1, 2);
+    if (word.size() == 2 && word[0] == '-' && listed.find(word[1]) == std::string::npos)
+      listed += word[1];
+  }
+  ASSERT_FALSE(listed.empty()) << help.out;
+
+  std::string accepted;
+  for (char c = ' '; c <= '~'; ++c) {
+    const std::string word = std::string("-") + c;
+    const spawn_result r = spawn_program(program_path(), {"test", word, "x"});
+    if (r.err != "test: " + word + ": unary operator expected\n") accepted += c;
+  }
+  std::string expected = listed + "ah";
+  std::sort(expected.begin(), expected.end());
+  std::sort(accepted.begin(), accepted.end());
+  EXPECT_EQ(accepted, expected) << "--help lists " << listed;
 }
 
 TEST_F(Cli, BracketFileRunsInBracketForm) {

@@ -241,9 +241,13 @@ TEST_F(CommandLine, ResponseTextIsBounded) {
 }
 
 TEST_F(CommandLine, WildcardsBecomeTheNamesTheyMatch) {
+  // In the order a directory holds them, "." and ".." among them.
+  const words directory = {".", "..", "B.TXT", "SUB", "C.DOC", "Quite Long Name.log",
+                           "A.TXT", "SUB\\.", "SUB\\E.TXT", "SUB\\D.TXT"};
   const struct {
     std::string tail;
     words expected;
+    words entries = {};  // when empty, the directory above
   } cases[] = {
       {"*.TXT", {"A.TXT", "B.TXT"}},
       {"?.TXT x", {"A.TXT", "B.TXT", "x"}},
@@ -255,13 +259,13 @@ TEST_F(CommandLine, WildcardsBecomeTheNamesTheyMatch) {
       {"\"*.TXT\"", {"*.TXT"}},
       {"*.\"TXT\"", {"*.TXT"}},
       {"*.TXT *.DOC", {"A.TXT", "B.TXT", "C.DOC"}},
+      // Only "." and ".." are left out, not every name that begins with a dot.
+      {"*", {"..X", ".A", "B"}, {".", "..", "B", ".A", "..X"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     fake_dos_reset();
-    // In the order a directory holds them, "." and ".." among them.
-    fake_dos_state.entries = {".", "..", "B.TXT", "SUB", "C.DOC", "Quite Long Name.log",
-                              "A.TXT", "SUB\\.", "SUB\\E.TXT", "SUB\\D.TXT"};
+    fake_dos_state.entries = c.entries.empty() ? directory : c.entries;
     EXPECT_EQ(operands(build(tail_of(c.tail))), c.expected);
   }
 }

@@ -60,6 +60,8 @@ TEST(DosBracketName, LastComponentWithoutExeIsBracket) {
       {"[\\", false},
       {"[/", false},
       {"[ ", false},
+      {"t", false},  // one character, but not "["
+      {"C:\\bin\\t.exe", false},
   };
   for (const name_case& c : cases)
     EXPECT_EQ(dos_is_bracket_name(c.name), c.expected) << '"' << c.name << '"';
@@ -245,6 +247,9 @@ TEST(DosFindProgram, ExtensionsOnlyWithoutADotOrWithLongNames) {
                            "SUB.D\\T.sh", "SUB.D\\T.ksh", "SUB.D\\T.pl", "SUB.D\\T.sed",
                            "SUB.D\\T"}},
       {"A.B/T.X", false, {"A.B/T.X"}},
+      // A dot in first place is an extension too: the name has no other.
+      {".X", false, {".X"}},
+      {".PROFILE", false, {".PROFILE"}},
       {"C:.X", false, {"C:.X"}},
       {"C:X", false, {"C:X.com", "C:X.exe", "C:X.bat", "C:X.btm", "C:X.sh", "C:X.ksh",
                       "C:X.pl", "C:X.sed", "C:X"}},

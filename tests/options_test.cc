@@ -40,6 +40,8 @@ const option_case option_cases[] = {
     {"-v", 0},
     {"-help", 0},
     {"-version", 0},
+    {"-xhelp", 0},
+    {"-+version", 0},
     {"--", 0},
     {"-", 0},
     {"", 0},
@@ -55,18 +57,17 @@ TEST(StandardOptions, Recognition) {
 }
 
 TEST(StandardOptions, AmbiguousPrefixIsNotRecognised) {
-  const long_option table[] = {{"verbose", 0, 'b'},
-                               {"version", 0, 'v'},
-                               {nullptr, 0, 0}};
+  const long_option table[] = {{"verbose", 'b'}, {"version", 'v'}, {nullptr, 0}};
   EXPECT_EQ(match_long_option("--ver", table), 0);
   EXPECT_EQ(match_long_option("--verb", table), 'b');
   EXPECT_EQ(match_long_option("--version", table), 'v');
 }
 
-TEST(StandardOptions, ValueAllowedOnlyForOptionsThatTakeOne) {
-  const long_option table[] = {{"size", 1, 's'}, {nullptr, 0, 0}};
-  EXPECT_EQ(match_long_option("--size=3", table), 's');
-  EXPECT_EQ(match_long_option("--si=3", table), 's');
+// "--" alone is no prefix of a name, even where only one name could follow.
+TEST(StandardOptions, DashesAloneNameNothing) {
+  const long_option table[] = {{"help", 'h'}, {nullptr, 0}};
+  EXPECT_EQ(match_long_option("--", table), 0);
+  EXPECT_EQ(match_long_option("--h", table), 'h');
 }
 
 }  // namespace

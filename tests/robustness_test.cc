@@ -122,6 +122,63 @@ TEST(Robustness, DeepestExpressionsUnderStackLimits) {
   }
 }
 
+// Nesting keeps one byte a level on the heap past the first 64 levels. When
+// the heap cannot grow, the program says so and fails, rather than crash or
+// evaluate a cut-down expression. 20 000 groups take some 400 KiB of
+// arguments; the heap they need is what a limit on the address space just
+// above the program's start-up leaves out. musl's start-up takes no heap;
+// glibc's takes more than this nesting needs, so there the heap never runs
+// out first.
+TEST(Robustness, NestingBeyondTheHeapIsMemoryExhausted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
+#elif !defined(TEST_PROGRAM_ON_MUSL)
+  GTEST_SKIP() << "the program's C library takes heap enough for this nesting at start-up";
+#else
+  const std::size_t depth = 20000;
+  std::vector<std::string> nested{"test"};
+  nested.insert(nested.end(), depth, "(");
+  nested.push_back("x");
+  nested.insert(nested.end(), depth, ")");
+  // The same words in size and number, but a run of "!", which takes no heap:
+  // the lowest limit under which this runs is where the program starts.
+  std::vector<std::string> flat{"test"};
+  flat.insert(flat.end(), 2 * depth, "!");
+  flat.push_back("x");
+  unsigned long start = 0;
+  for (unsigned long limit = 256ul << 10; limit <= 4ul << 20 && start == 0;
+       limit += 4ul << 10) {
+    spawn_options options;
+    options.address_space_limit = limit;
+    const spawn_result r = spawn_program(TEST_PROGRAM_PATH, flat, options);
+    if (r.signal == 0 && r.status == 0) start = limit;
+  }
+  ASSERT_NE(start, 0u) << "the program did not start under any limit up to 4 MiB";
+  // From there up, the first answer is the one pinned: just above the start,
+  // calling into the heap may itself need a stack page that the limit does
+  // not leave (the stack's place is random), and such a run ends by a signal
+  // like a program that cannot start.
+  for (unsigned long limit = start; limit < start + (64ul << 10); limit += 4ul << 10) {
+    spawn_options options;
+    options.address_space_limit = limit;
+    const spawn_result r = spawn_program(TEST_PROGRAM_PATH, nested, options);
+    if (r.signal != 0) continue;
+    SCOPED_TRACE("address-space limit " + std::to_string(limit >> 10) + " KiB");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+#ifdef TEST_COVERAGE
+    // Then the counts cannot be written either, and gcov's run-time says so.
+    EXPECT_EQ(r.err.substr(0, 23), "test: memory exhausted\n") << r.err;
+#else
+    EXPECT_EQ(r.err, "test: memory exhausted\n");
+#endif
+    return;
+  }
+  ADD_FAILURE() << "the nesting ended by a signal under every limit up to 64 KiB past "
+                << (start >> 10) << " KiB, where the program starts";
+#endif
+}
+
 // Descriptors for a standard output or error that cannot take what is written.
 struct broken_output {
   const char* name;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -41,6 +42,8 @@ const encoding encodings[] = {
     {u"\xdc00\xd800", "\xed\xb0\x80\xed\xa0\x80"},      // low then high: no pair
     {u"\xd800\xd800\xdc00", "\xed\xa0\x80\xf0\x90\x80\x80"},  // the second high pairs
     {u"\xd800\xfffd", "\xed\xa0\x80\xef\xbf\xbd"},
+    {u"a\xdc00", "a\xed\xb0\x80"},                      // a low one alone pairs with nothing
+    {u"\xdc00\xdc00", "\xed\xb0\x80\xed\xb0\x80"},
 };
 
 TEST(Wtf8, EncodesAndDecodesBackUnchanged) {
@@ -73,6 +76,9 @@ TEST(Wtf8, RefusesWhatIsNotWtf8) {
       "\xf4\x90\x80\x80",      // past U+10FFFF
       "\xf5\x80\x80\x80",      //
       "\xff",                  //
+      "\xf8\x90\x80\x80",      // no lead byte: not a four-byte character either
+      "\x80\x90\x80\x80",      //
+      "\xc1\x90\x80\x80",      //
       "\xed\xa0\x80\xed\xb0\x80",  // a pair encoded apart
   };
   for (const char* bytes : invalid) {
@@ -103,6 +109,14 @@ TEST(Wtf8, DecodesOnlyWhatFitsWithItsTerminator) {
       EXPECT_EQ(units[c.room], u'q');  // nothing written past the room
     }
   }
+}
+
+// The count stops at the limit, so a name may be measured before it is known
+// to end within it: here four bytes and no terminator.
+TEST(Wtf8, ReadsNothingPastTheLimit) {
+  std::unique_ptr<char[]> bytes(new char[4]);
+  std::memcpy(bytes.get(), "abcd", 4);
+  EXPECT_EQ(wtf8_utf16_length(bytes.get(), 4), 4u);
 }
 
 TEST(Wtf8, CountsUnitsUpToTheLimit) {

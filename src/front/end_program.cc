@@ -3,4 +3,14 @@
 #include "../eval/state.h"
 #include "../platform/platform.h"
 
-void end_program(int status) { platform_exit(status); }
+#ifdef TEST_COVERAGE
+// gcov's run-time: writes the counts, which _exit would leave unwritten.
+extern "C" void __gcov_dump(void);
+#endif
+
+void end_program(int status) {
+#ifdef TEST_COVERAGE
+  __gcov_dump();
+#endif
+  platform_exit(status);
+}

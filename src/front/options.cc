@@ -7,37 +7,39 @@
 #include "../platform/platform.h"
 #include "texts.h"  // generated: the version and the usage text
 
-const long_option long_option_table[] = {
-    {"help", 0, 'h'},
-    {"version", 0, 'v'},
-    {nullptr, 0, 0},
+constexpr long_option long_option_table[] = {
+    {"help", 'h'},
+    {"version", 'v'},
+    {nullptr, 0},
 };
+
+// A name that began another would be ambiguous even when given whole.
+constexpr bool no_name_begins_another() {
+  for (const long_option* a = long_option_table; a->name != nullptr; ++a)
+    for (const long_option* b = long_option_table; b->name != nullptr; ++b) {
+      if (a == b) continue;
+      size_t i = 0;
+      while (a->name[i] != '\0' && a->name[i] == b->name[i]) ++i;
+      if (a->name[i] == '\0') return false;
+    }
+  return true;
+}
+static_assert(no_name_begins_another(), "each option is named by its whole name");
 
 const char version_text[] = TEST_VERSION_TEXT;
 
 int match_long_option(const char* word, const long_option* table) {
   if (word[0] != '-' || word[1] != '-' || word[2] == '\0') return 0;
+  // No name holds "=", so a word with a value matches none.
   const char* name = word + 2;
-  const char* equals = strchr(name, '=');
-  size_t length = equals ? static_cast<size_t>(equals - name)
-                              : strlen(name);
-  if (length == 0) return 0;
-
-  const long_option* found = nullptr;
-  bool ambiguous = false;
+  const size_t length = strlen(name);
+  int found = 0;
   for (const long_option* o = table; o->name != nullptr; ++o) {
     if (strncmp(o->name, name, length) != 0) continue;
-    if (o->name[length] == '\0') {  // an exact name beats any prefix
-      found = o;
-      ambiguous = false;
-      break;
-    }
-    if (found != nullptr && found->val != o->val) ambiguous = true;
-    if (found == nullptr) found = o;
+    if (found != 0) return 0;  // the prefix of two names
+    found = o->val;
   }
-  if (found == nullptr || ambiguous) return 0;
-  if (equals != nullptr && found->has_arg == 0) return 0;
-  return found->val;
+  return found;
 }
 
 void handle_standard_options(int count, char* const* vector,

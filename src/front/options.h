@@ -4,9 +4,10 @@
 #ifndef TEST_FRONT_OPTIONS_H
 #define TEST_FRONT_OPTIONS_H
 
+// An option that takes no value. In a table no name is a prefix of another,
+// so each name is also an unambiguous prefix of itself.
 struct long_option {
   const char* name;
-  int has_arg;  // 0: takes no argument
   int val;
 };
 
@@ -14,8 +15,8 @@ extern const long_option long_option_table[];
 extern const char version_text[];
 
 // The value of the table entry that the word names, in the manner of a
-// long-option parser: "--" followed by the whole name or an unambiguous prefix
-// of it, and "=VALUE" only for an option that takes one. 0 for anything else.
+// long-option parser: "--" followed by the whole name or a prefix of it that
+// no other name shares. 0 for anything else, "=VALUE" included.
 int match_long_option(const char* word, const long_option* table);
 
 // With count == 2 and a standard option as vector[1], prints the usage text

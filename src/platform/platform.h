@@ -82,8 +82,13 @@ struct output_piece {
   size_t length;
 };
 
-// Writes the pieces in order to the descriptor. Write errors (a closed or full
-// output, a reader that went away) are ignored: the caller's exit status stands.
+// The most pieces one call takes: each caller writes one line of a few pieces
+// (a diagnostic has five), which the POSIX layer hands over in one writev.
+constexpr int output_piece_limit = 8;
+
+// Writes the pieces, at most output_piece_limit of them, in order to the
+// descriptor. Write errors (a closed or full output, a reader that went away)
+// are ignored: the caller's exit status stands.
 void platform_write(int descriptor, const output_piece* pieces, int count);
 
 [[noreturn]] void platform_exit(int status);

@@ -100,6 +100,10 @@ spawn_result spawn_program(const std::string& path,
       rlimit limit{options.stack_limit, options.stack_limit};
       setrlimit(RLIMIT_STACK, &limit);
     }
+    if (options.address_space_limit != 0) {
+      rlimit limit{options.address_space_limit, options.address_space_limit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     if (options.file_size_limit >= 0) {
       auto bytes = static_cast<rlim_t>(options.file_size_limit);
       rlimit limit{bytes, bytes};

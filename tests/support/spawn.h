@@ -17,6 +17,8 @@ struct spawn_options {
   unsigned long stack_limit = 0;
   // File size limit for the child in bytes (ulimit -f), -1 to inherit.
   long long file_size_limit = -1;
+  // Address-space limit for the child in bytes (ulimit -v), 0 to inherit.
+  unsigned long address_space_limit = 0;
   // "NAME=VALUE" entries that the child gets in place of, or beside, the
   // caller's variables of the same names.
   std::vector<std::string> environment;

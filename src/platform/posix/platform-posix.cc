@@ -89,14 +89,18 @@ bool platform_is_bracket_name(const char* name) {
   return name[0] == '[' && name[1] == '\0';
 }
 
-namespace {
-
-// Writes up to eight pieces with writev, the rest of a piece after a short
-// write included; false once a write fails.
-bool write_group(int descriptor, const output_piece* pieces, int count) {
-  struct iovec vec[8];
+// One writev for the whole text, the rest of a piece after a short write
+// included.
+void platform_write(int descriptor, const output_piece* pieces, int count) {
+  // A reader that went away, or a file at the size limit (ulimit -f), must not
+  // turn the stated exit status into death by SIGPIPE or SIGXFSZ: ignored,
+  // they make the write fail instead, and that failure is ignored too. Only
+  // the rare paths that print pay for this.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  struct iovec vec[output_piece_limit];
   int used = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && used < output_piece_limit; ++i) {
     if (pieces[i].length == 0) continue;
     vec[used].iov_base = const_cast<char*>(pieces[i].text);
     vec[used].iov_len = pieces[i].length;
@@ -106,7 +110,7 @@ bool write_group(int descriptor, const output_piece* pieces, int count) {
   while (used > 0) {
     ssize_t written = writev(descriptor, next, used);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) return;
     auto left = static_cast<size_t>(written);
     while (used > 0 && left >= next->iov_len) {
       left -= next->iov_len;
@@ -117,24 +121,6 @@ bool write_group(int descriptor, const output_piece* pieces, int count) {
       next->iov_base = static_cast<char*>(next->iov_base) + left;
       next->iov_len -= left;
     }
-  }
-  return true;
-}
-
-}  // namespace
-
-void platform_write(int descriptor, const output_piece* pieces, int count) {
-  // A reader that went away, or a file at the size limit (ulimit -f), must not
-  // turn the stated exit status into death by SIGPIPE or SIGXFSZ: ignored,
-  // they make the write fail instead, and that failure is ignored too. Only
-  // the rare paths that print pay for this.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
-  // One writev takes eight pieces here; more go out eight at a time, so none
-  // is dropped, though the text is then no longer a single write.
-  for (int first = 0; first < count; first += 8) {
-    int group = count - first < 8 ? count - first : 8;
-    if (!write_group(descriptor, pieces + first, group)) return;
   }
 }
 
