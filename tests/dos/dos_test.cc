@@ -807,12 +807,12 @@ void add_long_names(Plan& plan, const fixture& files) {
   for (const long_path_row& row : long_path_rows()) {
     const std::string label = "long names, " + row.label;
     const int status = long_names_offered ? row.with : row.without;
-    if (!row.pattern) {
+    if (!row.raw) {
       plan.add_words(label, 'f', dos_test_name, row.words, status, "", "");
       continue;
     }
-    // Too long for the tail, and a quoted pattern is text: a response file
-    // of its own, the words as they are.
+    // Too long for the tail, and quoted they would be text: a response file
+    // of their own, the words as they are.
     std::string text;
     for (const std::string& word : row.words) text += word + " ";
     const std::string name = "PAT" + std::to_string(++patterns) + ".RSP";

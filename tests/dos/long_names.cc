@@ -77,6 +77,10 @@ std::vector<long_path_row> long_path_rows() {
     rows.push_back({where + "-ef", {relative, "-ef", full}, 1, 0, false});
     rows.push_back({where + "the name of a wildcard",
                     {full.substr(0, full.size() - 8) + "*", "=", full}, 1, 0, true});
+    // DOSBox-X refuses to open a file by a path this long (AX=716Ch), and
+    // the start-up opens a response file by its name alone.
+    if (p.in_directory && p.length == 259)
+      rows.push_back({where + "a response file", {"-l", "@" + full, "-eq", "2"}, 1, 0, true});
   }
   return rows;
 }

@@ -29,7 +29,7 @@ struct long_path_row {
   std::vector<std::string> words;
   int without;
   int with;
-  bool pattern;  // the first word is a wildcard, to be given unquoted
+  bool raw;  // the words go unquoted: a wildcard, or "@FILE"
 };
 std::vector<long_path_row> long_path_rows();
 
