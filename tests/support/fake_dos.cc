@@ -65,18 +65,20 @@ bool matches(const char* pattern, const char* name) {
 // name's ("*" matches the rest of its part), so "*" finds no name with an
 // extension and "*.*" finds every name.
 bool matches_8_3(const std::string& pattern, const std::string& name) {
-  const size_t pattern_dot = pattern.find('.');
-  const size_t name_dot = name.find('.');
-  const std::string pattern_part[] = {pattern.substr(0, pattern_dot),
-                                      pattern_dot == std::string::npos ? "" : pattern.substr(pattern_dot + 1)};
-  const std::string name_part[] = {name.substr(0, name_dot),
-                                   name_dot == std::string::npos ? "" : name.substr(name_dot + 1)};
-  for (int i = 0; i < 2; ++i) {
+  auto parts = [](const std::string& text) {
+    const size_t dot = text.find('.');
+    return std::vector<std::string>{text.substr(0, dot),
+                                    dot == std::string::npos ? "" : text.substr(dot + 1)};
+  };
+  const std::vector<std::string> pattern_part = parts(pattern), name_part = parts(name);
+  for (size_t i = 0; i < 2; ++i) {
     const std::string& p = pattern_part[i];
     const size_t star = p.find('*');
     const std::string fixed = p.substr(0, star);
     const std::string& n = name_part[i];
-    if (star == std::string::npos ? n.size() != fixed.size() : n.size() < fixed.size()) return false;
+    const bool fits = star == std::string::npos ? n.size() == fixed.size()
+                                                : n.size() >= fixed.size();
+    if (!fits) return false;
     for (size_t k = 0; k < fixed.size(); ++k)
       if (fixed[k] != '?' && upper(fixed[k]) != upper(n[k])) return false;
   }

@@ -40,6 +40,8 @@ uint32_t response_text_read;
   dos_exit(1);
 }
 
+// Out of line: code shares the segment with the words, and each byte of it
+// is one less for them.
 __attribute__((noinline)) void put_byte(char c) {
   if (word_top >= reinterpret_cast<char*>(vector_low)) fail_too_large();
   *word_top++ = c;
@@ -164,7 +166,7 @@ void feed(splitting& s, unsigned step, char c) {
   if (step & byte_joins) put_byte(c);
   if (step & word_ends) {
     put_byte('\0');
-    take_word(s.start, s.rule.quoted, s.rule.line_ends_part);
+    take_word(s.start, s.rule.quoted, s.rule.line_ends_part);  // parts lines: a file
   }
 }
 

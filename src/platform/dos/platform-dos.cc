@@ -42,7 +42,8 @@ bool ends_with_separator(const char* name) {
 // name is reached through its directory, whose short form is shorter.
 constexpr size_t long_call_limit = 256;
 
-// Out of line: every byte of code is a byte less for the argument words.
+// Out of line: code shares the segment with the argument words, and each
+// byte of it is one less for them.
 __attribute__((noinline)) bool ask_canonical_name(const char* name, char* buffer,
                                                   bool long_names, unsigned form) {
   dos_registers r{};
