@@ -4,8 +4,9 @@
 // the words; a double-quoted run belongs to its word without the quotes.
 // Backslashes are literal except before a quote: 2n of them give n and the
 // quote opens or closes a quoted run, 2n+1 give n and a literal quote. This
-// is how every Windows program's start-up reads its line, so one batch file
-// line means the same to the Windows and the MS-DOS program.
+// is how a Windows program's start-up reads them, so one batch file line
+// means the same to the Windows and the MS-DOS program. ("" inside a quoted
+// run closes and reopens it; there Windows' C libraries differ.)
 #ifndef TEST_PLATFORM_DOS_FAMILY_COMMAND_WORDS_H
 #define TEST_PLATFORM_DOS_FAMILY_COMMAND_WORDS_H
 
