@@ -77,6 +77,7 @@ TEST(CommandWords, LineSplitsIntoWords) {
       {"\"\"", false, {{"", true}}},
       {"x \"\" y", false, {{"x", false}, {"", true}, {"y", false}}},
       {"\"open to the end", false, {{"open to the end", true}}},
+      {"\"a\"\"b\"", false, {{"ab", true}}},  // closed and opened again
       // A quote that is text makes no quoted run.
       {"\\\"*", false, {{"\"*", false}}},
       {"\\\\\"*\"", false, {{"\\*", true}}},
