@@ -33,6 +33,7 @@ set(dos_runtime_sources
   src/platform/dos/crt.cc
   src/platform/dos/dos.cc
   src/platform/dos/command_line.cc
+  src/platform/dos_family/command_words.cc
   src/platform/dos/libc.cc)
 
 # dos_program(TARGET FILE SOURCE...): compiles the sources (relative to the

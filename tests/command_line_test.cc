@@ -103,8 +103,13 @@ TEST_F(CommandLine, TailSplitsIntoWords) {
       {"\"a\\\"b\"", {"a\"b"}},
       {"a\\b", {"a\\b"}},
       {"a\\", {"a\\"}},
-      {"\\\\\"", {"\\\""}},
       {"C:\\DIR\\", {"C:\\DIR\\"}},
+      // Backslashes before a quote: 2n give n and the quote delimits, 2n+1
+      // give n and a quote that is text.
+      {"\\\\\"", {"\\"}},
+      {"\"C:\\DIR\\\\\" x", {"C:\\DIR\\", "x"}},
+      {"\"C:\\DIR\\\" x", {"C:\\DIR\" x"}},
+      {"a\\\\\\\"b", {"a\\\"b"}},
       {std::string("a\0b", 3), {"a", "b"}},
       {"a\rb", {"a"}},
   };
@@ -164,6 +169,7 @@ TEST_F(CommandLine, ResponseFileGivesItsWords) {
       {"@R", "a\x1A b", {"a"}},
       {"@R", "a \"b\x1A c\"", {"a", "b"}},
       {"@R", "\\\"x", {"\"x"}},
+      {"@R", "\"a\\\\\"\r\nb", {"a\\", "b"}},
       {"@r", "a", {"a"}},
       {"\"@R\"", "a", {"@R"}},
       {"@NONE", "a", {"@NONE"}},
@@ -266,6 +272,35 @@ TEST_F(CommandLine, WildcardsBecomeTheNamesTheyMatch) {
     SCOPED_TRACE(c.tail);
     fake_dos_reset();
     fake_dos_state.entries = c.entries.empty() ? directory : c.entries;
+    EXPECT_EQ(operands(build(tail_of(c.tail))), c.expected);
+  }
+}
+
+// Without long names DOS fills the name part alone from a "*": a last
+// component ending in "*" without a "." is searched as if ".*" followed, so
+// that it matches the names it matches with long names.
+TEST_F(CommandLine, StarMatchesEveryNameWithoutLongNames) {
+  const struct {
+    std::string tail;
+    words expected;
+  } cases[] = {
+      {"*", {"A.TXT", "B.TXT", "C.DOC", "SUB"}},
+      {"sub\\*", {"sub\\D.TXT", "sub\\E.TXT"}},
+      {"A*", {"A.TXT"}},
+      {"S*", {"SUB"}},
+      {"*.TXT", {"A.TXT", "B.TXT"}},
+      {"*.", {"SUB"}},
+      // Only a final "*" is widened: DOS reads "*X" as "*", "?" as one
+      // character.
+      {"*X", {"SUB"}},
+      {"?", {"?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    fake_dos_reset();
+    fake_dos_state.long_names = false;
+    fake_dos_state.entries = {".", "..", "B.TXT", "SUB", "C.DOC", "A.TXT",
+                              "SUB\\.", "SUB\\E.TXT", "SUB\\D.TXT"};
     EXPECT_EQ(operands(build(tail_of(c.tail))), c.expected);
   }
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "../cli_cases.h"
+#include "../command_words_cases.h"
 #include "foreign_host.h"
 #include "file_text.h"
 #include "long_names.h"
@@ -55,26 +56,6 @@ std::string crlf(const std::string& text) {
     out += c;
   }
   return out;
-}
-
-// The word as the DOS start-up reads it back: quoted when it holds a blank,
-// a quote, a wildcard or a line end, or starts with "@"; a quote inside as \".
-// Backslashes at the end stay outside the quotes, where no quote follows them.
-std::string encode_word(const std::string& word) {
-  if (word.empty()) return "\"\"";
-  bool quote = word[0] == '@';
-  for (char c : word)
-    if (c == ' ' || c == '\t' || c == '"' || c == '*' || c == '?' || c == '\r' ||
-        c == '\n')
-      quote = true;
-  if (!quote) return word;
-  std::size_t end = word.find_last_not_of('\\') + 1;
-  std::string text = "\"";
-  for (std::size_t i = 0; i < end; ++i) {
-    if (word[i] == '"') text += '\\';
-    text += word[i];
-  }
-  return text + "\"" + word.substr(end);
 }
 
 bool representable(const std::vector<std::string>& words) {
@@ -125,7 +106,7 @@ class Plan {
     std::string tail;
     bool fits = true;
     for (const std::string& w : words) {
-      std::string encoded = encode_word(w);
+      std::string encoded = command_words_quote(w);
       if (encoded.find_first_of("\r\n") != std::string::npos) fits = false;
       if (!tail.empty()) tail += ' ';
       tail += encoded;
@@ -139,7 +120,7 @@ class Plan {
     char name[16];
     std::snprintf(name, sizeof name, "R%04d.RSP", ++responses_);
     std::string content;
-    for (const std::string& w : words) content += encode_word(w) + "\r\n";
+    for (const std::string& w : words) content += command_words_quote(w) + "\r\n";
     write_file(root_ / name, content);
     return name;
   }
@@ -287,6 +268,8 @@ const fs::path& root = files.root;
   fs::create_directory(root / "DIR");
   fs::create_directory(root / "SUB.D");
   write_file(root / "SUB.D" / "TOOL.EXE", "MZ");
+  fs::create_directory(root / "ONE");
+  write_file(root / "ONE" / "ONLY.TXT", "w");
   fs::create_directory(root / "WILD");
   // Made in reverse order, so that directory order is not name order.
   for (const char* leaf : {"C.TXT", "B.TXT", "AA.TXT", "A.TXT", "D.DAT", "F.LOG", "E.LOG"})
@@ -499,6 +482,13 @@ const answer file_answers[] = {
     {"\"\" -ef \"\"", 1},
     {"\"\" -nt NOTES.TXT", 1},
     {"NOTES.TXT -ot \"\"", 1},
+    // Nor is a name of blanks alone, with long names or without.
+    {"-e \" \"", 1},
+    {"-d \" \"", 1},
+    {"-d \"   \"", 1},
+    {"-r \" \"", 1},
+    {"-x \" \"", 1},
+    {"\" \" -ef .", 1},
     // Without long names DOS cuts a name to 8.3 and opens that file.
     {"-e LONGNAME12.TXT", 0},
     {"LONGNAME.TXT -ef LONGNAME12.TXT", 0},
@@ -656,9 +646,17 @@ const answer command_line_answers[] = {
     {"WILD\\?.DAT = WILD\\D.DAT", 0},
     {"wild\\d.* = wild\\D.DAT", 0},  // the directory part as written
     {"WILD/D.* = WILD/D.DAT", 0},
+    // "*" matches names with an extension too, with long names or without.
+    {"ONE\\* = ONE\\ONLY.TXT", 0},
+    {"ONE\\O* = ONE\\ONLY.TXT", 0},
+    {"ONE\\*.* = ONE\\ONLY.TXT", 0},
 };
 
 void add_command_line(Plan& plan, const fixture&) {
+  // Quotes and the backslashes before them, read as on Windows.
+  for (const command_words_case& c : command_words_cases)
+    plan.add_tail(std::string("one word of ") + c.text, 'f', dos_test_name,
+                  command_words_line(c), 0, "", "");
   plan.add_tail("wildcard order, first name", 'f', dos_test_name, "x WILD\\*.LOG", 1, "",
                 diag("WILD\\E.LOG: binary operator expected"));
   plan.add_tail("wildcard order, second name", 'f', dos_test_name, "( WILD\\*.TXT", 1, "",
@@ -810,6 +808,22 @@ void add_long_names(Plan& plan, const fixture& files) {
     const long_name_row& row = long_name_rows[i];
     plan.add_tail(std::string("long names: ") + row.tail, 'f', dos_test_name, row.tail,
                   long_names_offered ? row.with : row.without, "", "");
+  }
+  int patterns = 0;
+  for (const long_path_row& row : long_path_rows()) {
+    const std::string label = "long names, " + row.label;
+    const int status = long_names_offered ? row.with : row.without;
+    if (!row.raw) {
+      plan.add_words(label, 'f', dos_test_name, row.words, status, "", "");
+      continue;
+    }
+    // Too long for the tail, and quoted they would be text: a response file
+    // of their own, the words as they are.
+    std::string text;
+    for (const std::string& word : row.words) text += word + " ";
+    const std::string name = "PAT" + std::to_string(++patterns) + ".RSP";
+    write_file(files.root / name, text + "\r\n");
+    plan.add_tail(label, 'f', dos_test_name, "@" + name, status, "", "");
   }
 }
 

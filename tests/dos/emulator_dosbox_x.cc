@@ -239,6 +239,12 @@ const char* const trailing_dot =
 const char* const no_truncation =
     "with long names LONGNAME12.TXT is a name of its own, not LONGNAME.TXT cut to 8.3";
 
+const char* const long_path_refused =
+    "DOSBox-X refuses its long-name calls (AX=7160h, 714Eh, 716Ch) for a path of 256 "
+    "characters or more, though long names allow 259: the file tests reach such a file "
+    "through its directory's short name, but the start-up opens a response file by the "
+    "name given alone";
+
 const emulator_difference differences[] = {
     {"dos: NEW.TXT -nt OLD.TXT", -1, skipped, load_time},
     {"dos: OLD.TXT -nt NEW.TXT", -1, skipped, load_time},
@@ -268,6 +274,8 @@ const emulator_difference differences[] = {
     {"dos: -x TOOL.EXE.", 1, 0, trailing_dot},
     {"dos: -e LONGNAME12.TXT", 1, 1, no_truncation},
     {"dos: LONGNAME.TXT -ef LONGNAME12.TXT", 1, 1, no_truncation},
+    {"long names, a full path of 259 in a directory: a response file", 1, 1,
+     long_path_refused},
 };
 
 }  // namespace

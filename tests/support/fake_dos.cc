@@ -61,6 +61,30 @@ bool matches(const char* pattern, const char* name) {
   return *pattern == '\0';
 }
 
+// The 8.3 search: the pattern's name part and extension each match the
+// name's ("*" matches the rest of its part), so "*" finds no name with an
+// extension and "*.*" finds every name.
+bool matches_8_3(const std::string& pattern, const std::string& name) {
+  auto parts = [](const std::string& text) {
+    const size_t dot = text.find('.');
+    return std::vector<std::string>{text.substr(0, dot),
+                                    dot == std::string::npos ? "" : text.substr(dot + 1)};
+  };
+  const std::vector<std::string> pattern_part = parts(pattern), name_part = parts(name);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string& p = pattern_part[i];
+    const size_t star = p.find('*');
+    const std::string fixed = p.substr(0, star);
+    const std::string& n = name_part[i];
+    const bool fits = star == std::string::npos ? n.size() == fixed.size()
+                                                : n.size() >= fixed.size();
+    if (!fits) return false;
+    for (size_t k = 0; k < fixed.size(); ++k)
+      if (fixed[k] != '?' && upper(fixed[k]) != upper(n[k])) return false;
+  }
+  return true;
+}
+
 // The next entry the pattern matches, its name put into dos_found as DOS
 // reports it (a long name where long names are in use).
 bool find() {
@@ -70,7 +94,9 @@ bool find() {
     const size_t split = directory_length(entry);
     if (!same_name(entry.substr(0, split), search_directory)) continue;
     const std::string name = entry.substr(split);
-    if (!matches(search_name.c_str(), name.c_str())) continue;
+    if (fake_dos_state.long_names ? !matches(search_name.c_str(), name.c_str())
+                                  : !matches_8_3(search_name, name))
+      continue;
     dos_found = dos_entry{};
     std::memcpy(dos_found.name, name.data(),
                 name.size() < sizeof dos_found.name - 1 ? name.size() : sizeof dos_found.name - 1);
@@ -143,6 +169,8 @@ bool dos_find_first(const char* pattern, unsigned) {
 }
 
 bool dos_find_next() { return find(); }
+
+bool dos_long_names(const char*) { return fake_dos_state.long_names; }
 
 void dos_find_close() {}
 

@@ -25,6 +25,9 @@ struct fake_dos {
   // The environment block: strings, an empty one, a count and the path.
   std::string environment;
   unsigned read_limit = 0xFFFF;  // the most one read hands back
+  // Without long names a pattern matches as the 8.3 search does: "*" fills
+  // the name part or the extension alone.
+  bool long_names = true;
   std::string standard_error;
   int open_handles = 0;
 };

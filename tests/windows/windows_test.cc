@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../command_words_cases.h"
 #include "foreign_host.h"
 #include "spawn.h"
 
@@ -547,6 +548,18 @@ TEST_F(Windows, WideCommandLineKeepsUnpairedSurrogates) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, expand({c.err})[0]);
+  }
+}
+
+// Quotes and the backslashes before them: the start-up reads the command
+// line as the MS-DOS program's does (the same rows run under dosbox).
+TEST_F(Windows, CommandLineQuotesAndBackslashes) {
+  for (const command_words_case& c : command_words_cases) {
+    SCOPED_TRACE(command_words_line(c));
+    spawn_result r = run_windows(run_wide, {"--line", wine_name(program), command_words_line(c)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
   }
 }
 

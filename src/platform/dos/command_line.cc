@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "dos.h"
+#include "platform/dos_family/command_words.h"
 
 bool has_wildcard(const char* name) {
   for (; *name != '\0'; ++name)
@@ -39,12 +40,14 @@ uint32_t response_text_read;
   dos_exit(1);
 }
 
-void put_byte(char c) {
+// Out of line: code shares the segment with the words, and each byte of it
+// is one less for them.
+__attribute__((noinline)) void put_byte(char c) {
   if (word_top >= reinterpret_cast<char*>(vector_low)) fail_too_large();
   *word_top++ = c;
 }
 
-void push_word(char* word) {
+__attribute__((noinline)) void push_word(char* word) {
   if (reinterpret_cast<char*>(vector_low - 1) < word_top) fail_too_large();
   *--vector_low = word;
   ++word_count;
@@ -74,6 +77,9 @@ void take_program_name(unsigned segment) {
   program_name = name;
 }
 
+// DOS takes 8.3 patterns of up to 127 bytes.
+constexpr size_t short_pattern_size = 128;
+
 bool is_dot_entry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -86,9 +92,24 @@ bool expand_wildcard(const char* pattern) {
   for (size_t i = 0; pattern[i] != '\0'; ++i)
     if (pattern[i] == '\\' || pattern[i] == '/' || pattern[i] == ':') prefix = i + 1;
 
+  // Without long names DOS fills the name part alone from a "*", so "DIR\*"
+  // would pass over every name with an extension. A last component that ends
+  // in "*" and has no "." is searched as if ".*" followed, and matches the
+  // names it matches with long names.
+  char widened[short_pattern_size];
+  const char* searched = pattern;
+  const size_t length = strlen(pattern);
+  if (length > prefix && pattern[length - 1] == '*' &&
+      strchr(pattern + prefix, '.') == nullptr &&
+      length + 3 <= sizeof widened && !dos_long_names(pattern)) {
+    memcpy(widened, pattern, length);
+    memcpy(widened + length, ".*", 3);
+    searched = widened;
+  }
+
   char** const first = vector_low;
   // The names as the user sees them: long ones where DOS offers them.
-  for (bool found = dos_find_first(pattern, 0x10); found; found = dos_find_next()) {
+  for (bool found = dos_find_first(searched, 0x10); found; found = dos_find_next()) {
     const char* name = dos_found.name;
     if (!is_dot_entry(name)) {
       char* word = word_top;
@@ -113,23 +134,13 @@ bool expand_wildcard(const char* pattern) {
   return true;
 }
 
-struct splitter {
-  bool from_file;
-  bool in_word;
-  bool in_quotes;
-  bool quoted;     // the word had a quoted run: taken as it is
-  bool backslash;  // a backslash waits to see whether a quote follows
-  char* start;
-};
-
 void read_response_file(int handle);
 
 // A finished word: a response file or a pattern is replaced by what it
 // stands for, any other word is taken as it is.
-void take_word(const splitter& s) {
-  char* word = s.start;
-  if (!s.quoted) {
-    if (!s.from_file && word[0] == '@' && word[1] != '\0') {
+void take_word(char* word, bool quoted, bool from_file) {
+  if (!quoted) {
+    if (!from_file && word[0] == '@' && word[1] != '\0') {
       const int handle = dos_open_read(word + 1);
       if (handle >= 0) {
         word_top = word;
@@ -143,63 +154,35 @@ void take_word(const splitter& s) {
   push_word(word);
 }
 
-void begin_word(splitter& s) {
-  if (s.in_word) return;
-  s.in_word = true;
-  s.quoted = false;
-  s.start = word_top;
-}
+// The words of one text (the tail, or a response file) as they are split.
+struct splitting {
+  word_splitter rule;
+  char* start;  // of the word being split
+};
 
-void end_word(splitter& s) {
-  if (s.backslash) {
-    s.backslash = false;
-    put_byte('\\');
-  }
-  if (!s.in_word) return;
-  s.in_word = false;
-  s.in_quotes = false;
-  put_byte('\0');
-  take_word(s);
-}
-
-bool is_blank(const splitter& s, char c) {
-  if (c == ' ' || c == '\t' || c == '\0') return true;
-  return s.from_file && (c == '\r' || c == '\n');
-}
-
-void feed(splitter& s, char c) {
-  if (s.backslash) {
-    s.backslash = false;
-    if (c == '"') {
-      put_byte('"');
-      return;
-    }
-    put_byte('\\');
-  }
-  if (c == '\\') {
-    begin_word(s);
-    s.backslash = true;
-  } else if (c == '"') {
-    begin_word(s);
-    s.in_quotes = !s.in_quotes;
-    s.quoted = true;
-  } else if (!s.in_quotes && is_blank(s, c)) {
-    end_word(s);
-  } else {
-    begin_word(s);
-    put_byte(c);
+void feed(splitting& s, unsigned step, char c) {
+  if (step & word_begins) s.start = word_top;
+  for (; s.rule.released > 0; --s.rule.released) put_byte('\\');
+  if (step & byte_joins) put_byte(c);
+  if (step & word_ends) {
+    put_byte('\0');
+    take_word(s.start, s.rule.quoted, s.rule.line_ends_part);  // parts lines: a file
   }
 }
+
+void feed(splitting& s, char c) { feed(s, command_words_step(&s.rule, c), c); }
+
+void finish(splitting& s) { feed(s, command_words_end(&s.rule), '\0'); }
 
 // The words of a response file: split like the tail, line ends as blanks.
 // A Ctrl-Z ends the text, as in every DOS text file, and so does a zero byte,
 // which is all a device such as NUL may ever give. Response files do not
 // nest.
 void read_response_file(int handle) {
-  static char chunk[256];
+  static char chunk[128];
   constexpr char end_of_text = 0x1A;
-  splitter s{};
-  s.from_file = true;
+  splitting s{};
+  s.rule.line_ends_part = true;
   for (bool more = true; more;) {
     const unsigned got = dos_read(handle, chunk, sizeof chunk);
     more = got > 0;
@@ -212,7 +195,7 @@ void read_response_file(int handle) {
       }
     }
   }
-  end_word(s);
+  finish(s);
 }
 
 }  // namespace
@@ -231,14 +214,14 @@ command_line command_line_build(char* low, char* high, unsigned environment,
   take_program_name(environment);
   push_word(const_cast<char*>(program_name));
 
-  splitter s{};
+  splitting s{};
   const unsigned length = tail[0];
   for (unsigned i = 0; i < length && i < 127; ++i) {
     const char c = static_cast<char>(tail[1 + i]);
     if (c == '\r') break;
     feed(s, c);
   }
-  end_word(s);
+  finish(s);
 
   // Turn the vector the right way up.
   char** argv = vector_low;

@@ -37,17 +37,34 @@ bool ends_with_separator(const char* name) {
   return length > 0 && (name[length - 1] == '\\' || name[length - 1] == '/');
 }
 
-// The fully qualified name DOS makes of a name: drive, root, backslashes,
-// "." and ".." resolved; upper case in 8.3, the long names as stored or
-// typed with long names (or, in the short form, the 8.3 alias of each
-// component). False for a bad drive or path.
-bool canonical_name(const char* name, char* buffer, bool long_names, unsigned form) {
+// Long names allow paths of up to 259 characters, but DOSBox-X refuses its
+// long-name calls (AX=7160h, 714Eh) for a path of this many or more. Such a
+// name is reached through its directory, whose short form is shorter.
+constexpr size_t long_call_limit = 256;
+
+// Out of line: code shares the segment with the argument words, and each
+// byte of it is one less for them.
+__attribute__((noinline)) bool ask_canonical_name(const char* name, char* buffer,
+                                                  bool long_names, unsigned form) {
   dos_registers r{};
   r.ax = long_names ? 0x7160 : 0x6000;
   r.cx = form;
   r.si = dos_offset(name);
   r.di = dos_offset(buffer);
   return dos_ok(&r);
+}
+
+bool short_name_through_directory(const char* name, char* buffer);
+
+// The fully qualified name DOS makes of a name: drive, root, backslashes,
+// "." and ".." resolved; upper case in 8.3, the long names as stored or
+// typed with long names (or, in the short form, the 8.3 alias of each
+// component). False for a bad drive or path.
+bool canonical_name(const char* name, char* buffer, bool long_names, unsigned form) {
+  if (ask_canonical_name(name, buffer, long_names, form) &&
+      (!long_names || strlen(buffer) < long_call_limit))
+    return true;
+  return long_names && short_name_through_directory(name, buffer);
 }
 
 // Long names drop trailing blanks and dots, as the long-name file systems
@@ -59,6 +76,14 @@ void drop_trailing_blanks_and_dots(char* canonical) {
   while (length > 3 && (canonical[length - 1] == ' ' || canonical[length - 1] == '.' ||
                         canonical[length - 1] == '\\'))
     canonical[--length] = '\0';
+}
+
+// Blanks alone name no file, as on Windows; with long names DOS would make
+// the current directory of them.
+bool is_all_blanks(const char* name) {
+  for (; *name == ' '; ++name) {
+  }
+  return *name == '\0';
 }
 
 bool is_root(const char* canonical) {
@@ -116,6 +141,37 @@ bool same_name(const char* a, const char* b) {
   for (; *a != '\0'; ++a, ++b)
     if (fold(*a) != fold(*b)) return false;
   return *b == '\0';
+}
+
+// The short canonical name of a long name, made through its directory: the
+// directory's short canonical name and the 8.3 alias of the entry, found
+// (into dos_found) by searching the directory for the names that begin like
+// the last component. Not for a last component that DOS resolves itself.
+bool short_name_through_directory(const char* name, char* buffer) {
+  size_t split = strlen(name);
+  while (split > 0 && !is_separator(name[split - 1])) --split;
+  const char* leaf = name + split;
+  if (leaf[0] == '\0' ||
+      (leaf[0] == '.' && (leaf[1] == '\0' || (leaf[1] == '.' && leaf[2] == '\0'))))
+    return false;
+  // "DIR\.", "C:\.", "C:." and "." name the directory, the root or the
+  // current one.
+  char directory[name_size];
+  memcpy(directory, name, split);
+  memcpy(directory + split, ".", 2);
+  if (!ask_canonical_name(directory, buffer, true, short_form)) return false;
+  size_t used = strlen(buffer);
+  if (buffer[used - 1] != '\\') buffer[used++] = '\\';
+  const size_t directory_length = used;
+  if (directory_length + sizeof dos_found.short_name > name_size) return false;
+  for (const char* c = leaf; *c != '\0' && used + 2 < long_call_limit; ++c) buffer[used++] = *c;
+  memcpy(buffer + used, "*", 2);
+  bool found = dos_find_first(buffer, attributes_searched);
+  while (found && !same_name(leaf, dos_found.name) && !same_name(leaf, dos_found.short_name))
+    found = dos_find_next();
+  dos_find_close();
+  memcpy(buffer + directory_length, dos_found.short_name, sizeof dos_found.short_name);
+  return found;
 }
 
 // Does the entry found bear the 8.3 name DOS makes of the component asked
@@ -191,7 +247,8 @@ int query(const char* name, file_status* status, unsigned* attributes,
   // of 128 bytes and long ones into 260, so no longer name is one of its
   // files.
   const bool long_names = dos_long_names(name);
-  if (has_wildcard(name) || strlen(name) >= (long_names ? name_size - 1 : short_path_limit) ||
+  if (has_wildcard(name) || is_all_blanks(name) ||
+      strlen(name) >= (long_names ? name_size - 1 : short_path_limit) ||
       !canonical_name(name, canonical, long_names, full_form) ||
       passes_through_file(name, long_names)) {
     errno = ENOENT;

@@ -5,10 +5,14 @@
 //
 //   run_wide PROGRAM WORD...    runs PROGRAM with the words and ends with its
 //                               exit status (standard handles passed on);
+//   run_wide --line PROGRAM TEXT
+//                               the same, with TEXT as the rest of the
+//                               command line exactly as given;
 //   run_wide --create WORD      creates an empty file named WORD.
 //
-// In a WORD, "\uXXXX" stands for the UTF-16 unit XXXX (hexadecimal); every
-// other byte is taken as a unit of its own. Words holding a blank are quoted.
+// In a WORD or TEXT, "\uXXXX" stands for the UTF-16 unit XXXX (hexadecimal);
+// every other byte is taken as a unit of its own. Words holding a blank are
+// quoted.
 #include <windows.h>
 
 #include <stdio.h>
@@ -70,12 +74,19 @@ int main(int argc, char** argv) {
     CloseHandle(file);
     return 0;
   }
-  if (argc < 2) {
-    fputs("usage: run_wide PROGRAM WORD... | run_wide --create WORD\n", stderr);
+  const bool raw = argc == 4 && strcmp(argv[1], "--line") == 0;
+  if (argc < 2 || (!raw && strcmp(argv[1], "--line") == 0)) {
+    fputs("usage: run_wide PROGRAM WORD... | run_wide --line PROGRAM TEXT |"
+          " run_wide --create WORD\n", stderr);
     return 2;
   }
-  std::wstring line = quoted(widen(argv[1]));
-  for (int i = 2; i < argc; ++i) line += L" " + quoted(widen(argv[i]));
+  std::wstring line;
+  if (raw) {
+    line = quoted(widen(argv[2])) + L" " + widen(argv[3]);
+  } else {
+    line = quoted(widen(argv[1]));
+    for (int i = 2; i < argc; ++i) line += L" " + quoted(widen(argv[i]));
+  }
   STARTUPINFOW start;
   memset(&start, 0, sizeof start);
   start.cb = sizeof start;
