@@ -177,39 +177,34 @@ TEST(CompareIntegers, LengthAgainstText) {
   EXPECT_GT(compare_integers(length, text), 0);
 }
 
-TEST(IsIntegerInRange, Table) {
+TEST(IsIntValue, Table) {
   const struct {
     std::string text;
-    int limit;
     bool in_range;
     int value;
   } cases[] = {
-      {"0", INT_MAX, true, 0},
-      {"-0", INT_MAX, true, 0},
-      {"1", INT_MAX, true, 1},
-      {"2147483647", INT_MAX, true, INT_MAX},
-      {"2147483648", INT_MAX, false, 0},
-      {"4294967297", INT_MAX, false, 0},  // would wrap to 1
-      {"4294967296", INT_MAX, false, 0},  // would wrap to 0
-      {"-1", INT_MAX, false, 0},
-      {"-4294967295", INT_MAX, false, 0},  // would wrap to 1
-      {"65535", 65535, true, 65535},
-      {"65536", 65535, false, 0},
-      {"65529", 65535, true, 65529},
-      {"65539", 65535, false, 0},
-      {"7", 5, false, 0},
-      {"5", 5, true, 5},
-      {"0000000000000000000000002", 5, true, 2},
+      {"0", true, 0},
+      {"-0", true, 0},
+      {"1", true, 1},
+      {"65535", true, 65535},
+      {"0000000000000000000000002", true, 2},
+      {"2147483647", true, INT_MAX},
+      {"2147483648", false, 0},
+      {"4294967297", false, 0},  // would wrap to 1
+      {"4294967296", false, 0},  // would wrap to 0
+      {"9223372036854775807", false, 0},
+      {"18446744073709551617", false, 0},  // would wrap to 1 in 64 bits
+      {std::string(10000, '9'), false, 0},
+      {"-1", false, 0},
+      {"-4294967295", false, 0},  // would wrap to 1
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text + " in [0, " + std::to_string(c.limit) + "]");
+    SCOPED_TRACE(c.text);
     integer_value value;
     ASSERT_EQ(parse_integer(c.text.c_str(), &value), 1);
     int result = -7;
-    EXPECT_EQ(is_integer_in_range(value, c.limit, &result), c.in_range);
-    if (c.in_range) {
-      EXPECT_EQ(result, c.value);
-    }
+    EXPECT_EQ(is_int_value(value, &result), c.in_range);
+    EXPECT_EQ(result, c.in_range ? c.value : -7);  // untouched when out of range
   }
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "integer.h"
 
+#include <limits.h>
+#include <stdint.h>
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -49,14 +52,13 @@ void length_integer(size_t length, integer_value* destination) {
   destination->digit_count = static_cast<size_t>(end - p);
 }
 
-bool is_integer_in_range(const integer_value& value, int limit, int* result) {
-  if (value.negative) return false;
-  int n = 0;
-  for (size_t i = 0; i < value.digit_count; ++i) {
-    const int digit = value.digits[i] - '0';
-    if (n > limit / 10 || (n == limit / 10 && digit > limit % 10)) return false;
-    n = n * 10 + digit;
-  }
-  *result = n;
+bool is_int_value(const integer_value& value, int* result) {
+  // Up to 19 digits the value is exact in 64 bits, and every int is shorter.
+  if (value.negative || value.digit_count > 19) return false;
+  uint64_t n = 0;
+  for (size_t i = 0; i < value.digit_count; ++i)
+    n = n * 10 + static_cast<uint64_t>(value.digits[i] - '0');
+  if (n > INT_MAX) return false;
+  *result = static_cast<int>(n);
   return true;
 }

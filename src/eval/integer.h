@@ -51,8 +51,7 @@ inline int compare_integers(const integer_value& left, const integer_value& righ
   return left.negative ? -magnitude : magnitude;
 }
 
-// Whether value lies in [0, limit], and then its value in *result; limit is
-// at most the largest int.
-bool is_integer_in_range(const integer_value& value, int limit, int* result);
+// Whether value lies in [0, INT_MAX], and then its value in *result.
+bool is_int_value(const integer_value& value, int* result);
 
 #endif

@@ -2,7 +2,6 @@
 #include "unary.h"
 
 #include <stddef.h>
-#include <limits.h>
 
 #include "integer.h"
 #include "query.h"
@@ -34,7 +33,7 @@ bool is_terminal(const char*) {
   integer_value operand;
   if (arg_pos < arg_count && parse_integer(arg_vector[arg_pos], &operand)) {
     ++arg_pos;
-    if (!is_integer_in_range(operand, INT_MAX, &descriptor)) return false;
+    if (!is_int_value(operand, &descriptor)) return false;
   }
   return platform_isatty(descriptor) != 0;
 }

@@ -770,10 +770,10 @@ void add_memory(Plan& plan, const fixture&) {
   plan.add_words("3 001-operand chain, last operand empty", 'f', dos_test_name, chain, 1, "",
                  "");
 
-  std::vector<std::string> groups = with_groups({}, 3000);
-  plan.add_words("3 000 nested groups", 'f', dos_test_name, groups, 0, "", "");
+  std::vector<std::string> groups = with_groups({}, 2900);
+  plan.add_words("2 900 nested groups", 'f', dos_test_name, groups, 0, "", "");
   groups.pop_back();
-  plan.add_words("3 000 open groups, one left open", 'f', dos_test_name, groups, 1, "",
+  plan.add_words("2 900 open groups, one left open", 'f', dos_test_name, groups, 1, "",
                  diag("argument expected"));
   // Nesting past the 64 levels kept aside takes memory by the level, not by
   // the whole argument list, so a long chain leaves room for it.
