@@ -7,13 +7,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "../dos_family/dos_rules.h"
 #include "dos.h"
-
-bool has_wildcard(const char* name) {
-  for (; *name != '\0'; ++name)
-    if (*name == '*' || *name == '?') return true;
-  return false;
-}
 
 namespace {
 
@@ -84,7 +79,7 @@ bool is_dot_entry(const char* name) {
 bool expand_wildcard(const char* pattern) {
   size_t prefix = 0;
   for (size_t i = 0; pattern[i] != '\0'; ++i)
-    if (pattern[i] == '\\' || pattern[i] == '/' || pattern[i] == ':') prefix = i + 1;
+    if (dos_is_separator(pattern[i])) prefix = i + 1;
 
   char** const first = vector_low;
   // The names as the user sees them: long ones where DOS offers them.
@@ -138,7 +133,7 @@ void take_word(const splitter& s) {
         return;
       }
     }
-    if (has_wildcard(word) && expand_wildcard(word)) return;
+    if (dos_has_wildcard(word) && expand_wildcard(word)) return;
   }
   push_word(word);
 }
