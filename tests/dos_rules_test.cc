@@ -320,6 +320,13 @@ TEST(DosFold, AsciiLettersOnly) {
   EXPECT_EQ(dos_fold(u'\u00C9'), u'\u00C9');  // only ASCII folds
 }
 
+TEST(DosIsLetter, AsciiLettersOfEitherCase) {
+  for (char c : {'a', 'z', 'A', 'Z', 'm'}) EXPECT_TRUE(dos_is_letter(c)) << c;
+  for (char c : {'@', '[', '`', '{', '0', ':', '\xC4'}) EXPECT_FALSE(dos_is_letter(c)) << int(c);
+  EXPECT_TRUE(dos_is_letter(u'C'));
+  EXPECT_FALSE(dos_is_letter(u'\u00C4'));
+}
+
 TEST(DosSameName, EqualButForAsciiCase) {
   struct pair_case {
     const char* a;
@@ -404,6 +411,7 @@ TEST(Dos83, TheEntryBearsTheShortNameAsked) {
       {"TOOL.EXE .EXE", "TOOL.EXE", true},       // a blank ends the name
       {"TOOL EXE", "TOOL", true},
       {"A.B.C", "A.B", false},                   // a second dot makes none
+      {"A.B.", "A.B", false},
       {"NOTES.TXT", "NOTES.TX", false},
       {"NOTES", "NOTES.TXT", false},
       {"NOTE", "NOTES", false},

@@ -17,10 +17,8 @@ int current_drive = -1;
 
 // The drive a name is on, 0 for A:; -1 for a letter that names no drive.
 int drive_of(const char* name) {
-  if (name[0] != '\0' && name[1] == ':') {
-    const char letter = dos_fold(name[0]);
-    return letter >= 'a' && letter <= 'z' ? letter - 'a' : -1;
-  }
+  if (name[0] != '\0' && name[1] == ':')
+    return dos_is_letter(name[0]) ? dos_fold(name[0]) - 'a' : -1;
   if (current_drive < 0) {
     dos_registers r{};
     r.ax = 0x1900;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Name rules of the DOS family of hosts (Windows among them). There a file is a
-// program because of its name's extension, not because of a permission bit,
-// and the command name may be given with or without that extension. The rules
-// are plain text handling, so they build and are tested on every host; only
-// the question "does this file exist" comes from the host that uses them.
+// Name rules of the DOS family of hosts: Windows and MS-DOS. There names are
+// compared without regard to ASCII letter case, a file is a program because of
+// its name's extension, not because of a permission bit, and the command name
+// may be given with or without that extension. The rules are plain text
+// handling, so they build and are tested on every host; only the question
+// "does this file exist" comes from the host that uses them.
 #ifndef TEST_PLATFORM_DOS_RULES_H
 #define TEST_PLATFORM_DOS_RULES_H
 
@@ -27,6 +28,12 @@ constexpr bool dos_is_separator(Unit c) {
 template <typename Unit>
 constexpr Unit dos_fold(Unit c) {
   return c >= Unit{'A'} && c <= Unit{'Z'} ? static_cast<Unit>(c - Unit{'A'} + Unit{'a'}) : c;
+}
+
+// An ASCII letter, such as names a drive ("C:", "d:").
+template <typename Unit>
+constexpr bool dos_is_letter(Unit c) {
+  return dos_fold(c) >= Unit{'a'} && dos_fold(c) <= Unit{'z'};
 }
 
 // The last component of a name: what follows its last separator.
@@ -100,7 +107,8 @@ char* dos_try_extensions(const char* name, size_t length, char* buffer,
 // "[.exe.exe" do not.
 bool dos_is_bracket_name(const char* name);
 
-// The lookup as DOS itself makes it: without long file names, a name whose
+// The lookup as MS-DOS itself makes it (the DOS layer's -x lookup; Windows
+// uses dos_try_extensions): without long file names, a name whose
 // last component (after the last '/', '\\' or ':') already has a "." is only
 // tried as it stands; with long file names in use, as dos_find_executable.
 // The same limits, buffer rules and result as dos_find_executable.

@@ -97,8 +97,7 @@ bool starts_with_folded(const wchar_t* text, const wchar_t* prefix) {
 }
 
 bool is_drive(const wchar_t* text) {
-  return ((text[0] >= L'a' && text[0] <= L'z') || (text[0] >= L'A' && text[0] <= L'Z')) &&
-         text[1] == L':';
+  return dos_is_letter(text[0]) && text[1] == L':';
 }
 
 // text as plain ASCII in out (out_size bytes with the terminator); false when
