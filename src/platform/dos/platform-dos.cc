@@ -55,7 +55,9 @@ bool is_device(const char* name) {
 
 // The directory entry of a canonical name, in dos_found. A find-first hit
 // counts only when the entry found is the name asked for: a search may
-// match other names ("TOOL.EXE .EXE" finds TOOL.EXE).
+// match other names ("TOOL.EXE .EXE" finds TOOL.EXE). ASCII folding is
+// enough: bytes of the code page above 127 come back from AH=60h already in
+// DOS's own case.
 bool find_entry(const char* canonical, bool long_names) {
   bool found = dos_find_first(canonical, attributes_searched);
   if (found) {
@@ -185,6 +187,8 @@ int platform_same_file(const char* first, const char* second) {
         memcpy(canonical, short_name, strlen(short_name) + 1);
     }
   }
+  // A device's name stands in the last component of its canonical name (DOS
+  // writes "C:/NUL" for one, dosbox "C:\DIR\NUL.TXT").
   const char* x = device ? dos_last_component(a) : a;
   const char* y = device ? dos_last_component(b) : b;
   for (; *x != '\0' && (!device || *x != '.'); ++x, ++y)
