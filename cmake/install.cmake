@@ -4,8 +4,9 @@
 #   cmake --install <build> [--prefix P]      (DESTDIR is honoured)
 #
 # "[" must run the same program under the name "[", which selects the bracket
-# form. On POSIX it is a relative symbolic link, so the installed tree still
-# works after it is moved or packaged; on Windows it is a copy named "[.exe".
+# form. The host says how it is made (TEST_BRACKET_MADE_BY): on POSIX a
+# relative symbolic link, so the installed tree still works after it is moved
+# or packaged; on Windows a copy named "[.exe".
 include(GNUInstallDirs)
 
 install(TARGETS test_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -15,7 +16,7 @@ install(FILES ${TEST_MANUAL}
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/test)
 
-if(WIN32)
+if(TEST_BRACKET_MADE_BY STREQUAL "copy")
   install(PROGRAMS $<TARGET_FILE:test_program>
           DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${TEST_BRACKET_NAME})
   # No symbolic links to count on: the manual page for "[" is a roff include.

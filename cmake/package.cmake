@@ -51,8 +51,22 @@ find_program(TEST_READELF readelf REQUIRED)
 # The Linux targets: this host's, linked against musl, then each cross
 # target, built with its toolchain file (cmake/toolchains/linux-<arch>.cmake)
 # against the target's system library. test-<version>-linux-<arch>.tar.gz is
-# named by <arch>.
-set(test_linux_cross_targets i686 armhf aarch64 s390x)
+# named by <arch>. The cross targets are listed once, as the presets that
+# test them (TEST_CROSS_TARGET in cmake/presets/cross.json).
+file(READ ${PROJECT_SOURCE_DIR}/cmake/presets/cross.json test_cross_presets)
+string(JSON test_preset_count LENGTH "${test_cross_presets}" configurePresets)
+math(EXPR test_last_preset "${test_preset_count} - 1")
+set(test_linux_cross_targets)
+foreach(i RANGE ${test_last_preset})
+  string(JSON arch ERROR_VARIABLE test_no_target
+         GET "${test_cross_presets}" configurePresets ${i} cacheVariables TEST_CROSS_TARGET)
+  if(NOT test_no_target)
+    list(APPEND test_linux_cross_targets ${arch})
+  endif()
+endforeach()
+if(NOT test_linux_cross_targets)
+  message(FATAL_ERROR "cmake/presets/cross.json names no TEST_CROSS_TARGET")
+endif()
 set(test_linux_targets ${CMAKE_SYSTEM_PROCESSOR} ${test_linux_cross_targets})
 set(test_linux_${CMAKE_SYSTEM_PROCESSOR}_args -DTEST_LIBC=musl)
 foreach(arch IN LISTS test_linux_cross_targets)
@@ -116,8 +130,7 @@ endforeach()
 
 test_program_build(windows
   -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
-  "-DCMAKE_EXE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp"
-  -DTEST_LINK_STATIC=OFF)
+  "-DCMAKE_EXE_LINKER_FLAGS=-s -Wl,--no-insert-timestamp")
 test_archive(package-windows windows windows)
 list(APPEND test_package_files ${test_package_prefix}-windows-x86_64.zip)
 

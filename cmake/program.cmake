@@ -13,6 +13,8 @@
 #
 # Only the program changes: the in-process harness, unit tests, fuzzer and
 # benchmarks use test_program_core and test_platform with the system's library.
+# Everything else about the program (its entry, its link options) is the
+# host's (src/platform/<host>/host.cmake).
 
 set(TEST_LIBC auto CACHE STRING "C library of the program: auto, musl or system")
 set_property(CACHE TEST_LIBC PROPERTY STRINGS auto musl system)
@@ -109,8 +111,8 @@ if(NOT test_no_musl)
   message(STATUS "C library for test: musl, linked statically")
   # The same sources as test_program_core and the platform layer, compiled again
   # for musl.
-  add_executable(test_program src/front/main.cc src/front/end_program.cc
-                 ${TEST_PROGRAM_CORE_SOURCES} ${TEST_PLATFORM_SOURCE})
+  add_executable(test_program ${TEST_HOST_ENTRY} src/front/end_program.cc
+                 ${TEST_PROGRAM_CORE_SOURCES} ${TEST_HOST_SOURCES})
   target_include_directories(test_program PRIVATE src ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(test_program PRIVATE ${test_musl_compile_options})
   target_link_options(test_program PRIVATE ${test_musl_link_options})
@@ -122,27 +124,8 @@ else()
   else()
     message(STATUS "C library for test: the system's (${test_no_musl})")
   endif()
-  if(WIN32)
-    # The entry takes the wide command line: wmain, which mingw starts only
-    # when asked.
-    add_executable(test_program src/platform/windows/main-win32.cc src/front/end_program.cc)
-    if(MINGW)
-      target_link_options(test_program PRIVATE -municode)
-    endif()
-  else()
-    add_executable(test_program src/front/main.cc src/front/end_program.cc)
-  endif()
+  add_executable(test_program ${TEST_HOST_ENTRY} src/front/end_program.cc)
   target_link_libraries(test_program PRIVATE test_program_core test_platform)
-  if(TEST_LINK_STATIC)
-    include(CheckCXXSourceCompiles)
-    set(CMAKE_REQUIRED_LINK_OPTIONS -static)
-    check_cxx_source_compiles("int main() { return 0; }" TEST_CAN_LINK_STATIC)
-    unset(CMAKE_REQUIRED_LINK_OPTIONS)
-    if(TEST_CAN_LINK_STATIC)
-      target_link_options(test_program PRIVATE -static)
-    else()
-      message(STATUS "Static linking not available: linking test dynamically")
-    endif()
-  endif()
+  target_link_options(test_program PRIVATE ${TEST_HOST_LINK_OPTIONS})
 endif()
 set_target_properties(test_program PROPERTIES OUTPUT_NAME test)

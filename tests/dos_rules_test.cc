@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The DOS-family name rules that the Windows layer uses for -x and for the
-// bracket form. They are plain code over names, so they run here against a
-// real directory; the Windows layer only swaps in its own existence query.
+// The DOS-family name rules that the Windows and MS-DOS layers use. They are
+// plain code over names, so they run here, the lookup against a real
+// directory; a layer only swaps in its own existence query.
 #include "platform/dos_family/dos_rules.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +285,146 @@ TEST(DosFindProgram, AnsweredNameAndLimits) {
   EXPECT_EQ(dos_find_program("ABCD.TXT", small, 8, accept_all, false), nullptr);
   EXPECT_EQ(small[7], '#');
   EXPECT_STREQ(dos_find_program("ABC.TXT", small, 8, accept_all, false), "ABC.TXT");
+}
+
+TEST(DosSeparators, SlashesAndTheDriveColon) {
+  for (char c : {'\\', '/'}) {
+    EXPECT_TRUE(dos_is_slash(c)) << c;
+    EXPECT_TRUE(dos_is_separator(c)) << c;
+  }
+  EXPECT_FALSE(dos_is_slash(':'));
+  EXPECT_TRUE(dos_is_separator(':'));
+  for (char c : {'.', ' ', 'a', '\0', '|', '"'}) EXPECT_FALSE(dos_is_separator(c)) << c;
+  EXPECT_TRUE(dos_is_separator(u'\\'));
+  EXPECT_FALSE(dos_is_separator(u'\u2215'));  // a division slash is a letter here
+}
+
+TEST(DosLastComponent, AfterTheLastSeparator) {
+  struct component_case {
+    const char* name;
+    const char* expected;
+  };
+  const component_case cases[] = {
+      {"NOTES.TXT", "NOTES.TXT"}, {"C:\\DIR\\NOTES.TXT", "NOTES.TXT"},
+      {"C:NOTES", "NOTES"},       {"dir/sub\\x", "x"},
+      {"DIR\\", ""},             {"C:", ""},
+      {"", ""},                   {"a.b:c", "c"},
+  };
+  for (const component_case& c : cases)
+    EXPECT_STREQ(dos_last_component(c.name), c.expected) << '"' << c.name << '"';
+  const char16_t wide[] = u"C:\\D/\u00e9.EXE";
+  EXPECT_EQ(dos_last_component(wide), wide + 5);
+}
+
+TEST(DosFold, AsciiLettersOnly) {
+  EXPECT_EQ(dos_fold('A'), 'a');
+  EXPECT_EQ(dos_fold('Z'), 'z');
+  EXPECT_EQ(dos_fold('a'), 'a');
+  for (char c : {'@', '[', '`', '{', '1', '\\', '\xC9'}) EXPECT_EQ(dos_fold(c), c) << int(c);
+  EXPECT_EQ(dos_fold(u'Q'), u'q');
+  EXPECT_EQ(dos_fold(u'\u00C9'), u'\u00C9');  // only ASCII folds
+}
+
+TEST(DosIsLetter, AsciiLettersOfEitherCase) {
+  for (char c : {'a', 'z', 'A', 'Z', 'm'}) EXPECT_TRUE(dos_is_letter(c)) << c;
+  for (char c : {'@', '[', '`', '{', '0', ':', '\xC4'}) EXPECT_FALSE(dos_is_letter(c)) << int(c);
+  EXPECT_TRUE(dos_is_letter(u'C'));
+  EXPECT_FALSE(dos_is_letter(u'\u00C4'));
+}
+
+TEST(DosSameName, EqualButForAsciiCase) {
+  struct pair_case {
+    const char* a;
+    const char* b;
+    bool expected;
+  };
+  const pair_case cases[] = {
+      {"NOTES.TXT", "notes.txt", true}, {"", "", true},       {"a", "A", true},
+      {"NOTES", "NOTES.TXT", false},    {"NOTES.TXT", "NOTES", false},
+      {"A", "", false},                 {"", "A", false},     {"\xC9", "\xE9", false},
+      {"[", "{", false},                {"@", "`", false},
+  };
+  for (const pair_case& c : cases)
+    EXPECT_EQ(dos_same_name(c.a, c.b), c.expected) << '"' << c.a << "\" \"" << c.b << '"';
+}
+
+TEST(DosHasWildcard, StarOrQuestionMarkAnywhere) {
+  const name_case cases[] = {
+      {"*", true},      {"?", true},          {"A*.TXT", true}, {"DIR\\?.C", true},
+      {"C:\\*\\X", true}, {"NOTES.TXT", false}, {"", false},      {"[a]", false},
+  };
+  for (const name_case& c : cases)
+    EXPECT_EQ(dos_has_wildcard(c.name), c.expected) << '"' << c.name << '"';
+}
+
+TEST(DosTrailingDotsAndBlanks, DroppedDownToTheFloor) {
+  struct trim_case {
+    const char* text;
+    size_t floor;
+    size_t expected;
+  };
+  const trim_case cases[] = {
+      {"NOTES.TXT", 0, 9},  {"NOTES.TXT.", 0, 9}, {"NOTES.TXT. . ", 0, 9},
+      {"tool .", 0, 4},     {"...", 0, 0},        {" ", 0, 0},
+      {"", 0, 0},           {"C:\\..", 3, 3},      {"dir\\. ", 4, 4},
+      {"a.\t", 0, 3},       // a tab is no blank
+  };
+  for (const trim_case& c : cases)
+    EXPECT_EQ(dos_without_trailing_dots_and_blanks(c.text, c.floor, strlen(c.text)), c.expected)
+        << '"' << c.text << "\" from " << c.floor;
+  // Only the first length bytes are looked at.
+  EXPECT_EQ(dos_without_trailing_dots_and_blanks("AB. CD", 0, 4), 2u);
+}
+
+TEST(DosLongEntryName, NoTrailingDotsBlanksOrBackslashes) {
+  struct entry_case {
+    const char* canonical;
+    const char* expected;
+  };
+  const entry_case cases[] = {
+      {"C:\\NOTES.TXT", "C:\\NOTES.TXT"},
+      {"C:\\NOTES.TXT.", "C:\\NOTES.TXT"},
+      {"C:\\NOTES.TXT . ", "C:\\NOTES.TXT"},
+      {"C:\\DIR\\", "C:\\DIR"},
+      {"C:\\DIR. \\ .\\", "C:\\DIR"},
+      {"C:\\", "C:\\"},  // a root keeps its backslash
+      {"C:\\. .", "C:\\"},
+      {"C:\\\\", "C:\\"},
+      {"C:\\A.B\\C", "C:\\A.B\\C"},
+  };
+  for (const entry_case& c : cases) {
+    char name[64];
+    strcpy(name, c.canonical);
+    dos_long_entry_name(name);
+    EXPECT_STREQ(name, c.expected) << '"' << c.canonical << '"';
+  }
+}
+
+TEST(Dos83, TheEntryBearsTheShortNameAsked) {
+  struct short_case {
+    const char* asked;
+    const char* found;
+    bool expected;
+  };
+  const short_case cases[] = {
+      {"NOTES.TXT", "NOTES.TXT", true},
+      {"notes.txt", "NOTES.TXT", true},
+      {"LONGNAME12.TXT", "LONGNAME.TXT", true},  // the base cut to 8
+      {"NOTES.TEXT", "NOTES.TEX", true},         // the extension to 3
+      {"NOTES.", "NOTES", true},                 // a bare dot goes
+      {"NOTES", "NOTES", true},
+      {"TOOL.EXE .EXE", "TOOL.EXE", true},       // a blank ends the name
+      {"TOOL EXE", "TOOL", true},
+      {"A.B.C", "A.B", false},                   // a second dot makes none
+      {"A.B.", "A.B", false},
+      {"NOTES.TXT", "NOTES.TX", false},
+      {"NOTES", "NOTES.TXT", false},
+      {"NOTE", "NOTES", false},
+      {".", "", true},
+  };
+  for (const short_case& c : cases)
+    EXPECT_EQ(dos_is_8_3_of(c.asked, c.found), c.expected)
+        << '"' << c.asked << "\" as \"" << c.found << '"';
 }
 
 }  // namespace

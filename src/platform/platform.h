@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The only interface between the evaluator and the host. Everything the program
 // knows about files, terminals, users and its own output comes through here, so
-// another host needs a new implementation of this header, named where
-// CMakeLists.txt chooses the platform layer (README: "Adding a platform").
+// another host needs a new implementation of this header, in a folder of its
+// own beside this file with the host.cmake that names it (README: "Adding a
+// platform").
 #ifndef TEST_PLATFORM_PLATFORM_H
 #define TEST_PLATFORM_PLATFORM_H
 

@@ -119,10 +119,13 @@ class Runner {
     if (!hand_over(work_, user_, &end.message)) return end;
 
     const fs::path package = work_ / "package";
-    std::vector<std::string> argv;
+    // No new privileges, whoever runs the tests: nothing Node or the emulator
+    // starts could gain any through a set-id file or file capabilities.
+    std::vector<std::string> argv = {TEST_SETPRIV, "--no-new-privs"};
     if (user_.needed)
-      argv = {TEST_SETPRIV, "--reuid=" + std::to_string(user_.uid),
-              "--regid=" + std::to_string(user_.gid), "--clear-groups", "--"};
+      argv.insert(argv.end(), {"--reuid=" + std::to_string(user_.uid),
+                               "--regid=" + std::to_string(user_.gid), "--clear-groups"});
+    argv.push_back("--");
     argv.insert(argv.end(),
                 {TEST_NODE, "--experimental-permission", "--no-warnings",
                  // A trailing slash grants the directory's whole tree.

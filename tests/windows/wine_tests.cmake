@@ -12,9 +12,7 @@ test_foreign_build(windows_program
   BINARY_DIR ${windows_program_dir}
   TOOLCHAIN ${windows_toolchain}
   PRODUCT ${windows_program_dir}/test.exe
-  CMAKE_ARGS "-DCMAKE_EXE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++"
-             -DTEST_LINK_STATIC=OFF
-             -DBUILD_TESTING=OFF)
+  CMAKE_ARGS -DBUILD_TESTING=OFF)
 
 test_foreign_build(windows_helpers
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/helpers

@@ -7,14 +7,9 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "../dos_family/dos_rules.h"
 #include "dos.h"
 #include "platform/dos_family/command_words.h"
-
-bool has_wildcard(const char* name) {
-  for (; *name != '\0'; ++name)
-    if (*name == '*' || *name == '?') return true;
-  return false;
-}
 
 namespace {
 
@@ -90,7 +85,7 @@ bool is_dot_entry(const char* name) {
 bool expand_wildcard(const char* pattern) {
   size_t prefix = 0;
   for (size_t i = 0; pattern[i] != '\0'; ++i)
-    if (pattern[i] == '\\' || pattern[i] == '/' || pattern[i] == ':') prefix = i + 1;
+    if (dos_is_separator(pattern[i])) prefix = i + 1;
 
   // Without long names DOS fills the name part alone from a "*", so "DIR\*"
   // would pass over every name with an extension. A last component that ends
@@ -149,7 +144,7 @@ void take_word(char* word, bool quoted, bool from_file) {
         return;
       }
     }
-    if (has_wildcard(word) && expand_wildcard(word)) return;
+    if (dos_has_wildcard(word) && expand_wildcard(word)) return;
   }
   push_word(word);
 }

@@ -17,14 +17,8 @@ void dos_critical_error();
 dos_memory dos_free;
 
 extern "C" [[noreturn]] void dos_start() {
-  dos_registers r{};
-  r.ax = 0x1A00;
-  r.dx = dos_offset(dos_dta);
-  dos_call(&r);
-  r = dos_registers{};
-  r.ax = 0x2524;
-  r.dx = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&dos_critical_error));
-  dos_call(&r);
+  dos_set_transfer_area(dos_dta);
+  dos_set_interrupt_vector(0x24, dos_critical_error);
 
   unsigned char tail[128];
   for (unsigned i = 0; i < sizeof tail; ++i) tail[i] = dos_psp_byte(0x80 + i);

@@ -3,6 +3,7 @@
 // the way out.
 #include <stdint.h>
 
+#include "../dos_family/dos_rules.h"
 #include "dos.h"
 
 unsigned char dos_dta[128];
@@ -16,10 +17,8 @@ int current_drive = -1;
 
 // The drive a name is on, 0 for A:; -1 for a letter that names no drive.
 int drive_of(const char* name) {
-  if (name[0] != '\0' && name[1] == ':') {
-    const char letter = name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 32) : name[0];
-    return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
-  }
+  if (name[0] != '\0' && name[1] == ':')
+    return dos_is_letter(name[0]) ? dos_fold(name[0]) - 'a' : -1;
   if (current_drive < 0) {
     dos_registers r{};
     r.ax = 0x1900;
@@ -86,6 +85,24 @@ bool dos_long_names(const char* name) {
     long_names_known[drive] = offered ? 1 : 2;
   }
   return long_names_known[drive] == 1;
+}
+
+bool dos_truename(const char* name, char* buffer, bool long_names, unsigned form) {
+  dos_registers r{};
+  r.ax = long_names ? 0x7160 : 0x6000;
+  r.cx = form;
+  r.si = dos_offset(name);
+  r.di = dos_offset(buffer);
+  return dos_ok(&r);
+}
+
+bool dos_device_information(int handle, unsigned* information) {
+  dos_registers r{};
+  r.ax = 0x4400;
+  r.bx = static_cast<uint32_t>(handle);
+  if (!dos_ok(&r)) return false;
+  *information = r.dx & 0xFFFF;
+  return true;
 }
 
 int dos_open_read(const char* name) {
@@ -188,4 +205,18 @@ void dos_exit(int status) {
   dos_call(&r);
   for (;;) {
   }
+}
+
+void dos_set_transfer_area(unsigned char* area) {
+  dos_registers r{};
+  r.ax = 0x1A00;
+  r.dx = dos_offset(area);
+  dos_call(&r);
+}
+
+void dos_set_interrupt_vector(unsigned vector, void (*handler)()) {
+  dos_registers r{};
+  r.ax = 0x2500 | (vector & 0xFF);
+  r.dx = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handler));
+  dos_call(&r);
 }

@@ -74,6 +74,20 @@ inline unsigned dos_word(const unsigned char* bytes) {
 // in a run (AX=71A0h); every call below then uses the long-name form there.
 bool dos_long_names(const char* name);
 
+// The fully qualified name DOS makes of a name (AX=7160h with long names,
+// else AH=60h): drive, root, backslashes, "." and ".." resolved; upper case
+// in 8.3, the long names as stored or typed with long names, or, in the short
+// form, the 8.3 alias of each component. False for a bad drive or path.
+constexpr unsigned dos_full_form = 0;
+constexpr unsigned dos_short_form = 1;
+bool dos_truename(const char* name, char* buffer, bool long_names, unsigned form);
+
+// What IOCTL (AX=4400h) says of an open handle; false when it says nothing.
+bool dos_device_information(int handle, unsigned* information);
+constexpr unsigned dos_is_console_input = 0x01;
+constexpr unsigned dos_is_console_output = 0x02;
+constexpr unsigned dos_is_device = 0x80;
+
 // Opens an existing file for reading; -1 when it cannot be opened.
 int dos_open_read(const char* name);
 // Reads up to count bytes; 0 at the end or on an error.
@@ -101,6 +115,11 @@ void dos_write(int handle, const void* bytes, unsigned count);
 
 [[noreturn]] void dos_exit(int status);
 
+// Where the directory search leaves its results (AH=1Ah).
+void dos_set_transfer_area(unsigned char* area);
+// Points an interrupt vector at a handler of this segment (AH=25h).
+void dos_set_interrupt_vector(unsigned vector, void (*handler)());
+
 // Where the short-name find-first and find-next leave what they found (the
 // PSP's default place would overwrite the command tail): the attributes at
 // 0x15, the time at 0x16, the date at 0x18, the size at 0x1A and the name at
@@ -115,9 +134,6 @@ struct dos_memory {
   char* high;  // first byte of the argument vector
 };
 extern dos_memory dos_free;
-
-// True when the name holds "*" or "?", which DOS takes as wildcards.
-bool has_wildcard(const char* name);
 
 #endif  // __ASSEMBLER__
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Start-up and the ways into DOS for a program laid out like a .COM file: code,
-// data, heap and stack share one 64 KiB segment that begins with the PSP, and
-// CS = DS = ES = SS on entry (the .EXE header asks the loader for exactly that).
+// Start-up and the one way into DOS (dos_call) for a program laid out like a
+// .COM file: code, data, heap and stack share one 64 KiB segment that begins
+// with the PSP, and CS = DS = ES = SS on entry (the .EXE header asks the loader
+// for exactly that).
 // The compiler's code uses 32-bit registers and addresses inside the segment,
 // so the upper halves of ESP and of every address must stay zero.
 #include "dos.h"
@@ -27,9 +28,10 @@ _start:
         rep stosb
         // No static constructors to run: the linker script makes sure.
         calll   dos_start
-        // dos_start does not return; should it, end with status 1.
-        movw    $0x4c01, %ax
-        int     $0x21
+        // dos_start ends the program through dos_exit and never comes back;
+        // the one INT 21h instruction is dos_call's, below.
+1:      hlt
+        jmp     1b
 
 // void dos_call(dos_registers* r): loads AX, BX, CX, DX, SI, DI from the block,
 // calls INT 21h and stores them back with the flags. DS and ES are this

@@ -13,16 +13,12 @@ const char* const dos_device_names[dos_device_count] = {
 
 namespace {
 
-// ASCII-only folding: file names are bytes in the host's code page, and only
-// the extensions and device names (plain ASCII) are ever compared.
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool ends_with_folded(const char* text, size_t length, const char* suffix) {
   size_t suffix_length = strlen(suffix);
   if (suffix_length > length) return false;
   const char* tail = text + (length - suffix_length);
   for (size_t i = 0; i < suffix_length; ++i)
-    if (fold(tail[i]) != suffix[i]) return false;
+    if (dos_fold(tail[i]) != suffix[i]) return false;
   return true;
 }
 
@@ -33,8 +29,6 @@ size_t bounded_length(const char* name, size_t limit) {
   while (length < limit && name[length] != '\0') ++length;
   return length;
 }
-
-bool is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
 
 }  // namespace
 
@@ -67,9 +61,7 @@ char* dos_try_extensions(const char* name, size_t length, char* buffer,
 }
 
 bool dos_is_bracket_name(const char* name) {
-  const char* last = name;
-  for (const char* c = name; *c != '\0'; ++c)
-    if (is_separator(*c)) last = c + 1;
+  const char* last = dos_last_component(name);
   size_t length = strlen(last);
   if (ends_with_folded(last, length, ".exe")) length -= 4;
   return length == 1 && last[0] == '[';
@@ -81,7 +73,7 @@ char* dos_find_program(const char* name, char* buffer, size_t buffer_size,
   if (length >= dos_name_limit) return nullptr;
   bool has_extension = false;
   for (size_t i = 0; i < length; ++i) {
-    if (is_separator(name[i])) has_extension = false;
+    if (dos_is_separator(name[i])) has_extension = false;
     else if (name[i] == '.') has_extension = true;
   }
   if (long_names || !has_extension)
@@ -98,4 +90,51 @@ int dos_device_index(const char* name) {
         ends_with_folded(name, length, dos_device_names[i]))
       return i;
   return -1;
+}
+
+bool dos_same_name(const char* a, const char* b) {
+  for (; *a != '\0'; ++a, ++b)
+    if (dos_fold(*a) != dos_fold(*b)) return false;
+  return *b == '\0';
+}
+
+bool dos_has_wildcard(const char* name) {
+  for (; *name != '\0'; ++name)
+    if (*name == '*' || *name == '?') return true;
+  return false;
+}
+
+size_t dos_without_trailing_dots_and_blanks(const char* text, size_t floor, size_t length) {
+  while (length > floor && (text[length - 1] == '.' || text[length - 1] == ' ')) --length;
+  return length;
+}
+
+void dos_long_entry_name(char* canonical) {
+  constexpr size_t root_length = 3;  // "C:\"
+  size_t length = strlen(canonical);
+  for (;;) {
+    length = dos_without_trailing_dots_and_blanks(canonical, root_length, length);
+    if (length <= root_length || canonical[length - 1] != '\\') break;
+    --length;
+  }
+  canonical[length] = '\0';
+}
+
+bool dos_is_8_3_of(const char* asked, const char* found) {
+  char wanted[13];
+  size_t used = 0, kept = 0;
+  const char* c = asked;
+  for (; *c != '\0' && *c != '.' && *c != ' '; ++c)
+    if (kept++ < 8) wanted[used++] = *c;
+  if (*c == '.') {
+    wanted[used++] = *c++;
+    kept = 0;
+    for (; *c != '\0' && *c != ' '; ++c) {
+      if (*c == '.') return false;
+      if (kept++ < 3) wanted[used++] = *c;
+    }
+    if (wanted[used - 1] == '.') --used;  // "NOTES." is NOTES
+  }
+  wanted[used] = '\0';
+  return dos_same_name(wanted, found);
 }

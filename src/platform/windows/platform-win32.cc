@@ -29,6 +29,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "../dos_family/dos_access.h"
 #include "../dos_family/dos_rules.h"
 #include "../dos_family/link_target.h"
 #include "../dos_family/wtf8.h"
@@ -89,18 +90,15 @@ int fail_with(DWORD error) {
   return -1;
 }
 
-wchar_t fold(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
 // Does text begin with prefix (lower-case ASCII), in any letter case?
 bool starts_with_folded(const wchar_t* text, const wchar_t* prefix) {
   for (; *prefix != L'\0'; ++text, ++prefix)
-    if (fold(*text) != *prefix) return false;
+    if (dos_fold(*text) != *prefix) return false;
   return true;
 }
 
 bool is_drive(const wchar_t* text) {
-  return ((text[0] >= L'a' && text[0] <= L'z') || (text[0] >= L'A' && text[0] <= L'Z')) &&
-         text[1] == L':';
+  return dos_is_letter(text[0]) && text[1] == L':';
 }
 
 // text as plain ASCII in out (out_size bytes with the terminator); false when
@@ -292,9 +290,7 @@ bool device_exists(int index, int* same_as) {
 // in an executable extension. Only the end is looked at, and the extensions
 // are ASCII, so any other character stands in as a byte that matches none.
 bool has_executable_ending(const wchar_t* path) {
-  const wchar_t* last = path;
-  for (const wchar_t* c = path; *c != L'\0'; ++c)
-    if (*c == L'\\' || *c == L'/') last = c + 1;
+  const wchar_t* last = dos_last_component(path);
   size_t length = wcslen(last);
   const wchar_t* tail = length > 8 ? last + (length - 8) : last;
   char ending[9];
@@ -495,25 +491,17 @@ int platform_same_file(const char* first, const char* second) {
   return a.known && b.known && a.volume == b.volume && a.index == b.index ? 1 : 0;
 }
 
-// Read: the file exists. Write: it exists and is no file marked read-only (the
-// attribute does not keep anyone from writing into a directory). Execute: a
-// directory on a volume, or a regular file whose resolved name has an
-// executable extension; never a device or a pipe.
+// The family's rule, with the extension judged on the name Windows resolved,
+// before any link on the way.
 int platform_access(const char* name, access_mode mode) {
   file_status status;
   DWORD attributes;
   resolved_name where;
   if (query(name, &status, &attributes, &where) != 0) return -1;
-  bool allowed = true;
-  if (mode == access_mode::write)
-    allowed = status.type != file_type::regular || !(attributes & FILE_ATTRIBUTE_READONLY);
-  else if (mode == access_mode::execute)
-    allowed = where.kind == name_kind::disk &&
-              (status.type == file_type::directory ||
-               (status.type == file_type::regular && where.program));
-  if (allowed) return 0;
-  errno = EACCES;
-  return -1;
+  // Only a name on a volume is a directory or a regular file: a device, a pipe
+  // or another object of the device namespace is never executed.
+  return dos_access(mode, status.type, (attributes & FILE_ATTRIBUTE_READONLY) != 0,
+                    where.program);
 }
 
 namespace {
@@ -560,11 +548,8 @@ char* find_executable(const char* name, char* buffer) {
   if (units == 0 || units >= dos_name_limit) return nullptr;
   size_t length = strlen(name);
   if (strncmp(name, "\\\\?\\", 4) != 0) {
-    size_t component = 0;
-    for (size_t i = 0; i < length; ++i)
-      if (name[i] == '\\' || name[i] == '/' || name[i] == ':') component = i + 1;
-    size_t end = length;
-    while (end > component && (name[end - 1] == '.' || name[end - 1] == ' ')) --end;
+    const size_t component = static_cast<size_t>(dos_last_component(name) - name);
+    const size_t end = dos_without_trailing_dots_and_blanks(name, component, length);
     if (end == component && end < length) return nullptr;
     length = end;
   }

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The Windows entry: the words come from the wide command line (the C
-// library's parse, "*" and "?" left alone), so no code page stands between
-// them and the program. They are carried as WTF-8: valid UTF-16 becomes its
-// UTF-8, and a word holding an unpaired surrogate still differs from every
-// other word and still names its file.
+// The start of a Windows program: main's words come from the wide command
+// line (the C library's parse, "*" and "?" left alone), so no code page stands
+// between them and the program. They are carried as WTF-8: valid UTF-16
+// becomes its UTF-8, and a word holding an unpaired surrogate still differs
+// from every other word and still names its file.
 #include <stdlib.h>
 
-#include "../platform.h"
 #include "../dos_family/wtf8.h"
-#include "../../front/entry.h"
+#include "../platform.h"
+
+// The program's own entry, src/front/main.cc, as on every host.
+int main(int argc, char** argv);
 
 // Called by the C library's start-up code, which knows it by its C name.
 extern "C" int wmain(int argc, wchar_t** wide);
@@ -29,5 +31,5 @@ int wmain(int argc, wchar_t** wide) {
     next += wtf8_from_utf16(wide[i], next) + 1;
   }
   argv[count] = nullptr;
-  test_entry(argc, argv);
+  return main(argc, argv);
 }

@@ -26,15 +26,24 @@ if(CMAKE_COMPILE_WARNING_AS_ERROR)
   list(APPEND dos_flags -Werror)
 endif()
 
-# The DOS layer every DOS program of the project links: start-up, the INT 21h
-# calls, the argument vector, a C library of its own.
+# The DOS run-time every DOS program of the project links: start-up, the INT
+# 21h calls, the argument vector, a C library of its own, and the family's
+# name rules they use.
 set(dos_runtime_sources
   src/platform/dos/start.S
   src/platform/dos/crt.cc
   src/platform/dos/dos.cc
   src/platform/dos/command_line.cc
+  src/platform/dos/libc.cc
   src/platform/dos_family/command_words.cc
-  src/platform/dos/libc.cc)
+  src/platform/dos_family/dos_rules.cc)
+
+# The layer: what the evaluator asks of DOS, and the family's rules it takes.
+set(TEST_HOST_SOURCES
+  src/platform/dos/platform-dos.cc
+  src/platform/dos_family/dos_access.cc
+  src/platform/dos_family/dos_date.cc)
+# No "[" is made: "[" is no valid character of a DOS file name.
 
 # dos_program(TARGET FILE SOURCE...): compiles the sources (relative to the
 # project's directory, or absolute) for DOS and links FILE, an .EXE, with its link map beside it.
@@ -71,12 +80,13 @@ function(dos_program target file)
   add_custom_target(${target} ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${file})
 endfunction()
 
+# The entry is main, which the start-up code (crt.cc) calls with the words of
+# the command tail.
 dos_program(test_dos test.exe
   ${TEST_PROGRAM_CORE_SOURCES}
   src/front/main.cc
   src/front/end_program.cc
-  ${TEST_PLATFORM_SOURCE}
-  src/platform/dos_family/dos_rules.cc)
+  ${TEST_HOST_SOURCES})
 
 if(BUILD_TESTING)
   add_subdirectory(tests/dos)
