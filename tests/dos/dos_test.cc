@@ -789,7 +789,7 @@ void add_memory(Plan& plan, const fixture&) {
 // Across the edge of memory, for words and for the grammar's groups: each
 // run is either evaluated or refused with one line, never anything else.
 void add_memory_edge(Plan& plan, const fixture&) {
-  for (int operands = 6001; operands <= 7001; operands += 50)
+  for (int operands = 5601; operands <= 6601; operands += 50)
     plan.add_words("chain near the edge: " + std::to_string(operands), 'f', dos_test_name,
                    chain_of(operands, "-o"), -1, "", "");
   for (int depth = 2900; depth <= 3500; depth += 25)
