@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "dos_rules.h"
+
 namespace {
 
 // The reparse data: a tag, the length of what follows the 8-byte header, a
@@ -48,13 +50,11 @@ units of_text(const wide_unit* text) {
   return {text, nullptr, length};
 }
 
-unsigned fold(unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
 // Does name begin with prefix (lower-case ASCII), in any letter case?
 bool starts_with_folded(units name, const char* prefix) {
   size_t i = 0;
   for (; prefix[i] != '\0'; ++i)
-    if (i == name.length || fold(name.at(i)) != static_cast<unsigned char>(prefix[i]))
+    if (i == name.length || dos_fold(name.at(i)) != static_cast<unsigned char>(prefix[i]))
       return false;
   return true;
 }
@@ -66,8 +66,7 @@ size_t next_separator(units name, size_t from) {
 }
 
 bool is_drive(units name) {
-  return name.length >= 2 && fold(name.at(0)) >= 'a' && fold(name.at(0)) <= 'z' &&
-         name.at(1) == ':';
+  return name.length >= 2 && dos_is_letter(name.at(0)) && name.at(1) == ':';
 }
 
 // The length of "server\share" at the start of name; 0 when either is
