@@ -28,8 +28,17 @@ static_assert(no_name_begins_another(), "each option is named by its whole name"
 
 const char version_text[] = TEST_VERSION_TEXT;
 
+namespace {
+
+// "--" and at least one more byte: the only words a long option can be.
+bool is_long_option_word(const char* word) {
+  return word[0] == '-' && word[1] == '-' && word[2] != '\0';
+}
+
+}  // namespace
+
 int match_long_option(const char* word, const long_option* table) {
-  if (word[0] != '-' || word[1] != '-' || word[2] == '\0') return 0;
+  if (!is_long_option_word(word)) return 0;
   // No name holds "=", so a word with a value matches none.
   const char* name = word + 2;
   const size_t length = strlen(name);
@@ -45,7 +54,9 @@ int match_long_option(const char* word, const long_option* table) {
 void handle_standard_options(int count, char* const* vector,
                              const char* command_name, const char* version,
                              void (*usage)(int status)) {
-  if (count != 2) return;
+  // The usual lone operand is no option at all: turned away first, before the
+  // lookup's loop makes the compiler save registers.
+  if (count != 2 || !is_long_option_word(vector[1])) return;
   switch (match_long_option(vector[1], long_option_table)) {
     case 'h':
       usage(0);
@@ -62,7 +73,6 @@ void handle_standard_options(int count, char* const* vector,
       return;
   }
 }
-
 
 void print_usage(int status) {
   size_t name_length = strlen(invocation_name);
