@@ -9,7 +9,7 @@
 
 #include "../dos_family/dos_rules.h"
 #include "dos.h"
-#include "platform/dos_family/command_words.h"
+#include "../dos_family/command_words.h"
 
 namespace {
 

@@ -90,9 +90,8 @@ using dos_file_query = bool (*)(const char* candidate);
 // returned. Returns null, with nothing asked, for the empty name (no name
 // denotes a file; ".exe" alone is some other file's name) and for a name of
 // dos_name_limit characters or more, and never writes a candidate that would
-// not fit. Long
-// file names are assumed, so the extensions are tried even when the name
-// already has one ("a.b" tries "a.b.com" first).
+// not fit. Long file names are assumed, so the extensions are tried even when
+// the name already has one ("a.b" tries "a.b.com" first).
 char* dos_find_executable(const char* name, char* buffer,
                           size_t buffer_size, dos_file_query is_file);
 
